@@ -53,11 +53,12 @@ struct Color {
     }
     static constexpr Color rgb(std::uint32_t rrggbb) { return Color{rrggbb & 0xFFFFFFu}; }
     constexpr bool is_system() const { return (value & system_flag) != 0; }
+    // Only meaningful when is_system().
+    constexpr SystemColor system_index() const {
+        return static_cast<SystemColor>(value & ~system_flag);
+    }
+    // Only meaningful when not is_system().
+    constexpr Rgb plain_rgb() const { return Rgb{value & 0xFFFFFFu}; }
 };
-
-// The usual desktop defaults for the system colours; an unknown index gives
-// the window text colour so that nothing is ever left undrawn.
-Rgb system_color_rgb(SystemColor index);
-Rgb resolve(Color color);
 
 } // namespace forms

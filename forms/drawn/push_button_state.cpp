@@ -1,4 +1,4 @@
-#include "forms/push_button_state.h"
+#include "forms/drawn/push_button_state.h"
 
 namespace forms {
 

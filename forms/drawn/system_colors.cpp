@@ -1,5 +1,5 @@
 // The system colour table: the usual desktop defaults, by index.
-#include "forms/color.h"
+#include "forms/drawn/system_colors.h"
 
 #include <array>
 
@@ -44,9 +44,7 @@ Rgb system_color_rgb(SystemColor index) {
 }
 
 Rgb resolve(Color color) {
-    if (color.is_system())
-        return system_color_rgb(static_cast<SystemColor>(color.value & ~Color::system_flag));
-    return Rgb{color.value & 0xFFFFFFu};
+    return color.is_system() ? system_color_rgb(color.system_index()) : color.plain_rgb();
 }
 
 } // namespace forms

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "forms/color.h"
+#include "forms/drawn/surface.h"
+#include "forms/pixel_rect.h"
 #include "forms/x11/connection.h"
 #include "forms/x11/font.h"
 
@@ -13,17 +15,6 @@
 #include <vector>
 
 namespace forms::x11 {
-
-struct PixelRect {
-    int x;
-    int y;
-    int width;
-    int height;
-    bool contains(int px, int py) const {
-        return px >= x && py >= y && px < x + width && py < y + height;
-    }
-    PixelRect inset(int by) const { return {x + by, y + by, width - 2 * by, height - 2 * by}; }
-};
 
 class Canvas {
   public:
@@ -60,6 +51,29 @@ class Canvas {
         bool allocated; // false for the black stand-in, which is not ours to free
     };
     std::vector<CachedColor> colors_;
+};
+
+// The canvas as the control painter sees it, drawing in one control's font.
+class ControlSurface final : public drawn::Surface {
+  public:
+    ControlSurface(Canvas& canvas, const Font& font) : canvas_(canvas), font_(font) {}
+
+    void fill(const PixelRect& rect, Rgb color) override { canvas_.fill(rect, color); }
+    void frame(const PixelRect& rect, Rgb top_left, Rgb bottom_right) override {
+        canvas_.frame(rect, top_left, bottom_right);
+    }
+    void dotted_frame(const PixelRect& rect, Rgb color) override {
+        canvas_.dotted_frame(rect, color);
+    }
+    void text(int x, int baseline, std::u32string_view text, Rgb color,
+              const PixelRect& clip) override {
+        canvas_.text(font_, x, baseline, text, color, clip);
+    }
+    const drawn::FontMetrics& font() const override { return font_; }
+
+  private:
+    Canvas& canvas_;
+    const Font& font_;
 };
 
 } // namespace forms::x11

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/description.h"
+#include "forms/drawn/surface.h"
 
 #include <X11/Xft/Xft.h>
 
@@ -11,7 +12,7 @@
 
 namespace forms::x11 {
 
-class Font {
+class Font final : public drawn::FontMetrics {
   public:
     // Opens the described face when fontconfig has it, else a metric-
     // compatible substitute, else any sans face. Throws when no font at all
@@ -22,10 +23,10 @@ class Font {
     ~Font();
 
     XftFont* xft() const { return font_; }
-    int ascent() const { return font_->ascent; }
-    int line_height() const { return font_->ascent + font_->descent; }
+    int ascent() const override { return font_->ascent; }
+    int line_height() const override { return font_->ascent + font_->descent; }
     // The advance in pixels of one character, as XftDrawString32 places it.
-    int advance(char32_t character) const;
+    int advance(char32_t character) const override;
 
   private:
     ::Display* display_;

@@ -2,8 +2,9 @@
 // that handlers use, and painted from the controls' state.
 #include "forms/x11/x11_form.h"
 
+#include "forms/drawn/control_painter.h"
+#include "forms/drawn/system_colors.h"
 #include "forms/units.h"
-#include "forms/x11/control_painter.h"
 #include "forms/x11/screen_placement.h"
 
 #include <algorithm>
@@ -167,8 +168,8 @@ const std::vector<LaidOutLine>& X11Form::lines_of(Control& control) {
     if (!control.lines) {
         const Font& font = font_of(control);
         if (const auto* label = std::get_if<LabelDescription>(control.description)) {
-            control.lines = layout_label_text(control.text.view(),
-                                              label_text_area(*label, control.bounds), font);
+            control.lines = drawn::layout_label_text(
+                control.text.view(), drawn::label_text_area(*label, control.bounds), font);
         } else {
             control.lines = layout_lines(control.text.view(), INT_MAX, 1,
                                          [&font](char32_t c) { return font.advance(c); });
@@ -196,16 +197,16 @@ void X11Form::render() {
 }
 
 void X11Form::paint_control(Control& control, std::size_t index) {
-    const Font& font = font_of(control);
+    ControlSurface surface(*canvas_, font_of(control));
     const std::vector<LaidOutLine>& lines = lines_of(control);
     if (const auto* label = std::get_if<LabelDescription>(control.description)) {
-        paint_label(*canvas_, *label, control.bounds, font, lines);
+        drawn::paint_label(surface, *label, control.bounds, lines);
         return;
     }
     static const LaidOutLine no_caption{U"", 0};
-    paint_button(*canvas_, std::get<ButtonDescription>(*control.description), control.bounds, font,
-                 lines.empty() ? no_caption : lines.front(),
-                 {control.button.pressed(), focused_ == index});
+    drawn::paint_button(surface, std::get<ButtonDescription>(*control.description), control.bounds,
+                        lines.empty() ? no_caption : lines.front(),
+                        {control.button.pressed(), focused_ == index});
 }
 
 } // namespace forms::x11

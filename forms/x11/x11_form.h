@@ -4,7 +4,7 @@
 #pragma once
 
 #include "forms/backend.h"
-#include "forms/push_button_state.h"
+#include "forms/drawn/push_button_state.h"
 #include "forms/text/line_layout.h"
 #include "forms/x11/canvas.h"
 #include "forms/x11/connection.h"

@@ -1,5 +1,5 @@
 // A push button clicks only when a press that began on it ends on it.
-#include "forms/push_button_state.h"
+#include "forms/drawn/push_button_state.h"
 
 #include <gtest/gtest.h>
 
