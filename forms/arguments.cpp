@@ -5,10 +5,13 @@
 namespace forms {
 namespace {
 
-int process_argc = 0;
-const char* const* process_argv = nullptr;
-char** adopted_argv = nullptr;
-std::optional<std::string_view> joined_in_place;
+int listed_argc = 0;
+const char* const* listed_argv = nullptr;
+ArgumentTextSource source = nullptr;
+
+Text join_listed_arguments() {
+    return Text(join_arguments(listed_argc, listed_argv));
+}
 
 } // namespace
 
@@ -26,38 +29,18 @@ std::string join_arguments(int argc, const char* const* argv) {
     return text;
 }
 
-std::optional<std::string_view> join_arguments_in_place(int argc, char** argv) {
-    if (argc < 2)
-        return std::string_view{};
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (argv[i + 1] != argv[i] + std::strlen(argv[i]) + 1)
-            return std::nullopt;
-    }
-    const char* end = argv[argc - 1] + std::strlen(argv[argc - 1]);
-    for (int i = 2; i < argc; ++i)
-        argv[i][-1] = ' ';
-    return std::string_view(argv[1], static_cast<std::size_t>(end - argv[1]));
+void set_argument_text_source(ArgumentTextSource text_source) {
+    source = text_source;
 }
 
 void set_process_arguments(int argc, const char* const* argv) {
-    process_argc = argc;
-    process_argv = argv;
-    adopted_argv = nullptr;
-    joined_in_place.reset();
-}
-
-void adopt_process_arguments(int argc, char** argv) {
-    set_process_arguments(argc, argv);
-    adopted_argv = argv;
+    listed_argc = argc;
+    listed_argv = argv;
+    source = &join_listed_arguments;
 }
 
 Text argument_text() {
-    if (!joined_in_place && adopted_argv)
-        joined_in_place = join_arguments_in_place(process_argc, adopted_argv);
-    // The process's arguments last as long as the process.
-    if (joined_in_place)
-        return Text::lasting(*joined_in_place);
-    return Text(join_arguments(process_argc, process_argv));
+    return source ? source() : Text();
 }
 
 } // namespace forms

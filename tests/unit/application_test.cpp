@@ -3,6 +3,7 @@
 #include "forms/application.h"
 #include "forms/arguments.h"
 #include "forms/null/null_backend.h"
+#include "forms/posix/process_arguments.h"
 #include "ui/main_form.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +127,8 @@ TEST(Arguments, AreJoinedWhereTheyLieLikeACopyWouldJoinThem) {
         LaidOutArguments laid_out(items);
         std::vector<const char*> copy(laid_out.argv.begin(), laid_out.argv.end());
         const std::string expected = forms::join_arguments(laid_out.argc(), copy.data());
-        const auto joined = forms::join_arguments_in_place(laid_out.argc(), laid_out.argv.data());
+        const auto joined =
+            forms::posix::join_arguments_in_place(laid_out.argc(), laid_out.argv.data());
         ASSERT_TRUE(joined.has_value());
         EXPECT_EQ(*joined, expected);
         if (!joined->empty()) {
@@ -139,7 +141,7 @@ TEST(Arguments, ThatDoNotFollowOneAnotherAreNotJoinedInPlace) {
     // One buffer, the strings in the wrong order.
     char memory[] = "two\0brevon\0one";
     char* argv[] = {memory + 4, memory + 11, memory};
-    EXPECT_FALSE(forms::join_arguments_in_place(3, argv).has_value());
+    EXPECT_FALSE(forms::posix::join_arguments_in_place(3, argv).has_value());
     EXPECT_STREQ(argv[1], "one");
     EXPECT_STREQ(argv[2], "two");
 }

@@ -1,0 +1,50 @@
+#include "forms/posix/process_arguments.h"
+
+#include "forms/arguments.h"
+
+#include <cstring>
+
+namespace forms {
+namespace posix {
+
+std::optional<std::string_view> join_arguments_in_place(int argc, char** argv) {
+    if (argc < 2)
+        return std::string_view{};
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (argv[i + 1] != argv[i] + std::strlen(argv[i]) + 1)
+            return std::nullopt;
+    }
+    const char* end = argv[argc - 1] + std::strlen(argv[argc - 1]);
+    for (int i = 2; i < argc; ++i)
+        argv[i][-1] = ' ';
+    return std::string_view(argv[1], static_cast<std::size_t>(end - argv[1]));
+}
+
+namespace {
+
+int process_argc = 0;
+char** process_argv = nullptr;
+std::optional<std::string_view> joined_in_place;
+
+// Joined the first time the text is asked for, in place when the strings
+// follow one another, else into a copy.
+Text process_argument_text() {
+    if (!joined_in_place)
+        joined_in_place = join_arguments_in_place(process_argc, process_argv);
+    // The process's arguments last as long as the process.
+    if (joined_in_place)
+        return Text::lasting(*joined_in_place);
+    return Text(join_arguments(process_argc, process_argv));
+}
+
+} // namespace
+} // namespace posix
+
+void adopt_process_arguments(int argc, char** argv) {
+    posix::process_argc = argc;
+    posix::process_argv = argv;
+    posix::joined_in_place.reset();
+    set_argument_text_source(&posix::process_argument_text);
+}
+
+} // namespace forms
