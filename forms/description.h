@@ -4,9 +4,12 @@
 #pragma once
 
 #include "forms/color.h"
+#include "forms/pixel_rect.h"
 #include "forms/units.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <variant>
@@ -77,5 +80,23 @@ struct FormDescription {
 
 std::string_view control_name(const ControlDescription& control);
 Bounds control_bounds(const ControlDescription& control);
+const FontDescription& control_font(const ControlDescription& control);
+
+// A control's place in device pixels at the given density.
+PixelRect pixel_bounds(const ControlDescription& control, double dpi);
+struct PixelSize {
+    int width;
+    int height;
+    friend constexpr bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+PixelSize client_pixel_size(const FormDescription& form, double dpi);
+
+// The control that has the focus when the window appears: the first in tab
+// order that can take it. Labels never do.
+std::optional<std::size_t> first_focusable(const FormDescription& form);
+// The button that Enter anywhere in the window clicks, and the one Escape
+// clicks.
+std::optional<std::size_t> default_button(const FormDescription& form);
+std::optional<std::size_t> cancel_button(const FormDescription& form);
 
 } // namespace forms

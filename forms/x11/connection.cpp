@@ -1,8 +1,5 @@
 #include "forms/x11/connection.h"
 
-#include "forms/units.h"
-#include "forms/x11/xft_dpi.h"
-
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -55,8 +52,6 @@ Connection::Connection(FatalHandler on_fatal) : on_fatal_(on_fatal) {
     }
     display_name = DisplayString(display_.get());
     screen_ = DefaultScreen(display_.get());
-    if (const char* resources = XResourceManagerString(display_.get()))
-        dpi_ = parse_xft_dpi(resources).value_or(default_dpi);
     atoms_ = std::make_unique<Atoms>(display_.get());
 }
 

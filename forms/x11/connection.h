@@ -28,8 +28,6 @@ class Connection {
     ::Visual* visual() const { return DefaultVisual(display(), screen_); }
     ::Colormap colormap() const { return DefaultColormap(display(), screen_); }
     int depth() const { return DefaultDepth(display(), screen_); }
-    // Logical pixels per inch: Xft.dpi when the desktop sets it, else 96.
-    double dpi() const { return dpi_; }
     const Atoms& atoms() const { return *atoms_; }
     // Ends the program through the fatal path; never returns.
     [[noreturn]] void fail(const std::string& reason) const;
@@ -41,7 +39,6 @@ class Connection {
     FatalHandler on_fatal_;
     std::unique_ptr<::Display, CloseDisplay> display_;
     int screen_ = 0;
-    double dpi_ = 96.0;
     std::unique_ptr<Atoms> atoms_;
 };
 

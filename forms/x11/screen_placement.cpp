@@ -37,10 +37,10 @@ Area primary_monitor(const Connection& connection) {
 
 } // namespace
 
-WindowPlacement centred_on_screen(const Connection& connection, int width, int height) {
+WindowPlacement centred_on_screen(const Connection& connection, PixelSize size) {
     const Area monitor = primary_monitor(connection);
-    return {monitor.x + (monitor.width - width) / 2, monitor.y + (monitor.height - height) / 2,
-            width, height};
+    return {monitor.x + (monitor.width - size.width) / 2,
+            monitor.y + (monitor.height - size.height) / 2, size.width, size.height};
 }
 
 } // namespace forms::x11

@@ -7,6 +7,6 @@
 
 namespace forms::x11 {
 
-WindowPlacement centred_on_screen(const Connection& connection, int width, int height);
+WindowPlacement centred_on_screen(const Connection& connection, PixelSize size);
 
 } // namespace forms::x11

@@ -6,8 +6,8 @@
 #include "forms/drawn/system_colors.h"
 #include "forms/units.h"
 #include "forms/x11/screen_placement.h"
+#include "forms/x11/xft_dpi.h"
 
-#include <algorithm>
 #include <climits>
 #include <variant>
 
@@ -17,38 +17,11 @@ namespace {
 constexpr long window_events = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                                ButtonReleaseMask | ButtonMotionMask | StructureNotifyMask;
 
-PixelRect to_pixels(const Bounds& bounds, double dpi) {
-    return {twips_to_pixels(bounds.left, dpi), twips_to_pixels(bounds.top, dpi),
-            twips_to_pixels(bounds.width, dpi), twips_to_pixels(bounds.height, dpi)};
-}
-
-const FontDescription& font_description(const ControlDescription& control) {
-    return std::visit([](const auto& c) -> const FontDescription& { return c.font; }, control);
-}
-
-// The control that has the focus when the window appears: the first in tab
-// order that can take it. Labels never do.
-std::optional<std::size_t> first_focusable(std::span<const ControlDescription> controls) {
-    std::optional<std::size_t> first;
-    int lowest = INT_MAX;
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const auto* button = std::get_if<ButtonDescription>(&controls[i]);
-        if (button && button->tab_index < lowest) {
-            lowest = button->tab_index;
-            first = i;
-        }
-    }
-    return first;
-}
-
-std::optional<std::size_t> find_button(std::span<const ControlDescription> controls,
-                                       bool ButtonDescription::*role) {
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const auto* button = std::get_if<ButtonDescription>(&controls[i]);
-        if (button && button->*role)
-            return i;
-    }
-    return std::nullopt;
+// Logical pixels per inch as the desktop sets them now: Xft.dpi when it is
+// set, else 96.
+double desktop_dpi(::Display* display) {
+    const char* resources = XResourceManagerString(display);
+    return resources ? parse_xft_dpi(resources).value_or(default_dpi) : default_dpi;
 }
 
 ::Window create_window(const Connection& connection, const WindowPlacement& placement) {
@@ -71,14 +44,10 @@ std::optional<std::size_t> find_button(std::span<const ControlDescription> contr
 } // namespace
 
 X11Form::X11Form(const Connection& connection, const FormDescription& description)
-    : connection_(connection), description_(description),
-      placement_(centred_on_screen(connection,
-                                   twips_to_pixels(description.client_width, connection.dpi()),
-                                   twips_to_pixels(description.client_height, connection.dpi()))),
-      controls_(build_controls(description, connection.dpi())),
-      focused_(first_focusable(description.controls)),
-      default_button_(find_button(description.controls, &ButtonDescription::is_default)),
-      cancel_button_(find_button(description.controls, &ButtonDescription::is_cancel)),
+    : connection_(connection), description_(description), dpi_(desktop_dpi(connection.display())),
+      placement_(centred_on_screen(connection, client_pixel_size(description, dpi_))),
+      controls_(build_controls(description, dpi_)), focused_(first_focusable(description)),
+      default_button_(default_button(description)), cancel_button_(cancel_button(description)),
       window_(create_window(connection, placement_)) {
     try {
         set_window_properties(connection, window_, description, placement_);
@@ -102,7 +71,7 @@ std::vector<X11Form::Control> X11Form::build_controls(const FormDescription& des
     std::vector<Control> controls;
     controls.reserve(description.controls.size());
     for (const ControlDescription& control : description.controls) {
-        Control built{&control, to_pixels(control_bounds(control), dpi), {}, true, {}, {}, {}};
+        Control built{&control, pixel_bounds(control, dpi), {}, true, {}, {}, {}};
         if (const auto* label = std::get_if<LabelDescription>(&control)) {
             built.text = std::string(label->text);
             built.visible = label->visible;
@@ -157,9 +126,8 @@ void X11Form::run(EventSink& sink) {
 
 const Font& X11Form::font_of(Control& control) {
     if (!control.font) {
-        control.font =
-            std::make_unique<Font>(connection_.display(), connection_.screen(),
-                                   font_description(*control.description), connection_.dpi());
+        control.font = std::make_unique<Font>(connection_.display(), connection_.screen(),
+                                              control_font(*control.description), dpi_);
     }
     return *control.font;
 }

@@ -64,6 +64,8 @@ class X11Form final : public FormPeer {
 
     const Connection& connection_;
     const FormDescription& description_;
+    // Logical pixels per inch that every size and font of this window follows.
+    double dpi_;
     WindowPlacement placement_;
     std::vector<Control> controls_;
     std::optional<std::size_t> focused_;
