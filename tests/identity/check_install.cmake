@@ -1,6 +1,7 @@
 # Installs the project into a staging tree (DESTDIR) under /usr and checks
 # what lands there: exactly the expected files, a valid desktop entry, the
-# PNG icons as built, and a manual page that carries the version.
+# PNG icons as built, a compressed manual page that carries the version, and
+# a copyright file that gives the licence of LICENSE.
 # cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DPNG_DIR=... -DWORK_DIR=... -P ...
 
 cmake_minimum_required(VERSION 3.20)
@@ -19,10 +20,12 @@ set(root "${WORK_DIR}/usr")
 set(expected
   bin/brevon
   share/applications/brevon.desktop
+  share/doc/brevon/changelog.gz
+  share/doc/brevon/copyright
   share/icons/hicolor/16x16/apps/brevon.png
   share/icons/hicolor/32x32/apps/brevon.png
   share/icons/hicolor/48x48/apps/brevon.png
-  share/man/man1/brevon.1)
+  share/man/man1/brevon.1.gz)
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*")
 list(SORT installed)
 if(NOT installed STREQUAL expected)
@@ -64,8 +67,11 @@ foreach(size IN ITEMS 16 32 48)
   endif()
 endforeach()
 
-set(man "${root}/share/man/man1/brevon.1")
-file(READ "${man}" page)
+set(man "${root}/share/man/man1/brevon.1.gz")
+execute_process(COMMAND gzip -dc "${man}" OUTPUT_VARIABLE page RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "brevon.1.gz is not a gzip file")
+endif()
 foreach(needed IN ITEMS ".TH BREVON 1" "Brevon ${BREVON_VERSION_TEXT}" ".SH NAME"
                         ".SH SYNOPSIS" ".SH DESCRIPTION" ".SH \"EXIT STATUS\"" "single spaces"
                         "brevon: ")
@@ -84,3 +90,14 @@ if(MAN)
     message(FATAL_ERROR "man -l brevon.1:\n${warnings}")
   endif()
 endif()
+
+file(READ "${root}/share/doc/brevon/copyright" copyright)
+foreach(needed IN ITEMS "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+                        "Copyright: 2026 the Brevon developers" "License: Expat"
+                        "\n Permission is hereby granted, free of charge,"
+                        "\n .\n THE SOFTWARE IS PROVIDED \"AS IS\"")
+  string(FIND "${copyright}" "${needed}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the copyright file lacks '${needed}':\n${copyright}")
+  endif()
+endforeach()

@@ -1,13 +1,14 @@
 # Builds the Debian package with CPack and checks its control fields, its
 # file list, that every shared library the packaged program needs comes from
-# a package it depends on, and that the (stripped) program still carries its
-# version note.
+# a package it depends on, that the (stripped) program still carries its
+# version note, that the changelog names the package's version, and that
+# lintian finds nothing to object to: no error and no warning.
 # cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -P ...
 
 cmake_minimum_required(VERSION 3.20)
 include("${SOURCE_DIR}/cmake/read_version.cmake")
 
-foreach(tool IN ITEMS dpkg-deb dpkg readelf ldd)
+foreach(tool IN ITEMS dpkg-deb dpkg readelf ldd gzip lintian)
   find_program(tool_path_${tool} ${tool})
   if(NOT tool_path_${tool})
     message(FATAL_ERROR "${tool} is needed to check the package")
@@ -41,7 +42,8 @@ field(Maintainer maintainer)
 field(Recommends recommends)
 field(Depends depends)
 if(NOT package STREQUAL "brevon" OR NOT version STREQUAL "${BREVON_VERSION}"
-   OR NOT maintainer STREQUAL "Brevon developers" OR NOT recommends MATCHES "fonts-liberation")
+   OR NOT maintainer MATCHES "^Brevon developers <[^@ >]+@[^@ >]+\\.[^@ >]+>$"
+   OR NOT recommends MATCHES "fonts-liberation")
   message(FATAL_ERROR "control fields: Package '${package}', Version '${version}', "
                       "Maintainer '${maintainer}', Recommends '${recommends}'")
 endif()
@@ -59,7 +61,9 @@ foreach(path IN ITEMS ./usr/bin/brevon ./usr/share/applications/brevon.desktop
                       ./usr/share/icons/hicolor/16x16/apps/brevon.png
                       ./usr/share/icons/hicolor/32x32/apps/brevon.png
                       ./usr/share/icons/hicolor/48x48/apps/brevon.png
-                      ./usr/share/man/man1/brevon.1)
+                      ./usr/share/man/man1/brevon.1.gz
+                      ./usr/share/doc/brevon/copyright
+                      ./usr/share/doc/brevon/changelog.gz)
   string(FIND "${listing}" " ${path}\n" at)
   if(at LESS 0)
     message(FATAL_ERROR "the package lacks ${path}:\n${listing}")
@@ -121,4 +125,22 @@ execute_process(COMMAND sh "${SOURCE_DIR}/resources/print-version.sh" "${program
                 RESULT_VARIABLE result OUTPUT_VARIABLE block ERROR_VARIABLE block)
 if(NOT result EQUAL 0 OR NOT block MATCHES "\nOriginalFilename=Brevon.exe\n")
   message(FATAL_ERROR "the packaged program's version block:\n${block}")
+endif()
+
+# The changelog's latest entry is this version.
+execute_process(COMMAND gzip -dc "${tree}/usr/share/doc/brevon/changelog.gz"
+                OUTPUT_VARIABLE changelog RESULT_VARIABLE result)
+if(NOT result EQUAL 0 OR NOT changelog MATCHES "^brevon \\(([^)]+)\\) ")
+  message(FATAL_ERROR "the changelog does not start with an entry for brevon:\n${changelog}")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL "${BREVON_VERSION}")
+  message(FATAL_ERROR "the changelog's latest entry is ${CMAKE_MATCH_1}, the package ${BREVON_VERSION}")
+endif()
+
+# Debian's own package checks. Informational notes (I:) are allowed; an
+# error (E:) or a warning (W:) is not, whatever lintian's exit status says.
+execute_process(COMMAND lintian --fail-on error,warning --tag-display-limit 0 "${debs}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 OR report MATCHES "(^|\n)[EW]: ")
+  message(FATAL_ERROR "lintian objects to the package (status ${result}):\n${report}${errors}")
 endif()
