@@ -77,7 +77,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # in, so it needs no package.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6, libx11-6, libxft2, libxrandr2, libfontconfig1")
-# Arial's metric-compatible stand-in, for the window's fonts.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+# Arial's metric-compatible stand-in, for the window's fonts; the shaping
+# and bidi libraries, opened only when a message needs them (without them
+# such text is drawn character by character); and a face with U+FFFD and
+# the common scripts to fall back on.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, libharfbuzz0b, libfribidi0, fonts-dejavu-core")
 
 include(CPack)

@@ -4,6 +4,7 @@
 
 #include "forms/description.h"
 #include "forms/drawn/surface.h"
+#include "forms/drawn/text_line.h"
 #include "forms/pixel_rect.h"
 #include "forms/text/line_layout.h"
 
@@ -15,12 +16,19 @@ namespace forms::drawn {
 // The area inside a label's border where its text goes.
 PixelRect label_text_area(const LabelDescription& label, const PixelRect& bounds);
 
-// Lays the text out in the lines that can be seen in the label's text area.
-std::vector<LaidOutLine> layout_label_text(std::string_view text, const PixelRect& text_area,
-                                           const FontMetrics& font);
+// Lays the text out in the whole lines that fit in the label's text area;
+// when the text goes on past them, the last one ends with "…". Text that
+// the font draws as it stands is laid out character by character; anything
+// else (a character the face lacks, marks, joining or right-to-left
+// scripts) is left to the font's shaping.
+std::vector<TextLine> layout_label_text(std::string_view text, const PixelRect& text_area,
+                                        const FontMetrics& font);
+
+// One line with no limit on its width, as a button's caption.
+TextLine layout_caption(std::string_view text, const FontMetrics& font);
 
 void paint_label(Surface& surface, const LabelDescription& label, const PixelRect& bounds,
-                 const std::vector<LaidOutLine>& lines);
+                 const std::vector<TextLine>& lines);
 
 struct ButtonLook {
     bool pressed;
@@ -28,6 +36,6 @@ struct ButtonLook {
 };
 
 void paint_button(Surface& surface, const ButtonDescription& button, const PixelRect& bounds,
-                  const LaidOutLine& caption, ButtonLook look);
+                  const TextLine& caption, ButtonLook look);
 
 } // namespace forms::drawn

@@ -1,6 +1,8 @@
 #include "forms/posix/process_arguments.h"
 
 #include "forms/arguments.h"
+#include "forms/posix/charset.h"
+#include "forms/posix/locale_charset.h"
 
 #include <cstring>
 
@@ -28,13 +30,24 @@ std::optional<std::string_view> joined_in_place;
 
 // Joined the first time the text is asked for, in place when the strings
 // follow one another, else into a copy.
-Text process_argument_text() {
+Text joined_arguments() {
     if (!joined_in_place)
         joined_in_place = join_arguments_in_place(process_argc, process_argv);
     // The process's arguments last as long as the process.
     if (joined_in_place)
         return Text::lasting(*joined_in_place);
     return Text(join_arguments(process_argc, process_argv));
+}
+
+// The bytes are in the locale's character set; the toolkit's texts are
+// UTF-8, which most locales use already, so most texts are not converted.
+Text process_argument_text() {
+    Text joined = joined_arguments();
+    if (joined.empty())
+        return joined;
+    if (std::optional<std::string> converted = to_utf8(joined.view(), locale_charset()))
+        return Text(std::move(*converted));
+    return joined;
 }
 
 } // namespace

@@ -105,6 +105,24 @@ void Canvas::text(const Font& font, int x, int baseline, std::u32string_view tex
     XftDrawSetClip(draw_, nullptr);
 }
 
+void Canvas::glyphs(int x, int baseline, std::span<const drawn::PlacedGlyph> glyphs, Rgb rgb,
+                    const PixelRect& clip) {
+    std::vector<XftGlyphFontSpec> placed;
+    placed.reserve(glyphs.size());
+    for (const drawn::PlacedGlyph& glyph : glyphs) {
+        // The faces are the fonts' own XftFonts, handed through as opaque.
+        auto* face = static_cast<XftFont*>(const_cast<void*>(glyph.face));
+        placed.push_back({face, glyph.index, static_cast<short>(x + glyph.x),
+                          static_cast<short>(baseline + glyph.y)});
+    }
+    XRectangle area{static_cast<short>(clip.x), static_cast<short>(clip.y),
+                    static_cast<unsigned short>(clip.width),
+                    static_cast<unsigned short>(clip.height)};
+    XftDrawSetClipRectangles(draw_, 0, 0, &area, 1);
+    XftDrawGlyphFontSpec(draw_, &color(rgb), placed.data(), static_cast<int>(placed.size()));
+    XftDrawSetClip(draw_, nullptr);
+}
+
 void Canvas::present() {
     XCopyArea(connection_.display(), pixmap_, window_, gc_, 0, 0, static_cast<unsigned>(width_),
               static_cast<unsigned>(height_), 0, 0);

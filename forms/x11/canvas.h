@@ -11,6 +11,7 @@
 
 #include <X11/Xft/Xft.h>
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,9 @@ class Canvas {
     // Draws text with its baseline at (x, baseline), clipped to clip.
     void text(const Font& font, int x, int baseline, std::u32string_view text, Rgb color,
               const PixelRect& clip);
+    // Draws glyphs of the faces they name, placed from (x, baseline).
+    void glyphs(int x, int baseline, std::span<const drawn::PlacedGlyph> glyphs, Rgb color,
+                const PixelRect& clip);
     // Copies the whole picture to the window.
     void present();
 
@@ -68,6 +72,10 @@ class ControlSurface final : public drawn::Surface {
     void text(int x, int baseline, std::u32string_view text, Rgb color,
               const PixelRect& clip) override {
         canvas_.text(font_, x, baseline, text, color, clip);
+    }
+    void glyphs(int x, int baseline, std::span<const drawn::PlacedGlyph> glyphs, Rgb color,
+                const PixelRect& clip) override {
+        canvas_.glyphs(x, baseline, glyphs, color, clip);
     }
     const drawn::FontMetrics& font() const override { return font_; }
 

@@ -1,7 +1,9 @@
 #include "forms/x11/font.h"
 
+#include "forms/text/plain_script.h"
 #include "forms/units.h"
 #include "forms/x11/font_config.h"
+#include "forms/x11/shaped_text.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -55,15 +57,98 @@ XftFont* open_font(::Display* display, int screen, const FontDescription& descri
     return font;
 }
 
+// A face of fixed-size pictures (colour emoji, mostly) is matched at the
+// size of its one strike, many times the text's; it is scaled down to the
+// height of the text's face instead.
+double fit_bitmap_face(FcPattern* matched, XftFont* text_face) {
+    FcBool outline = FcTrue;
+    double size = 0;
+    if (FcPatternGetBool(matched, FC_OUTLINE, 0, &outline) != FcResultMatch || outline ||
+        FcPatternGetDouble(matched, FC_PIXEL_SIZE, 0, &size) != FcResultMatch)
+        return 1.0;
+    const double wanted = text_face->ascent + text_face->descent;
+    if (size <= wanted)
+        return 1.0;
+    FcMatrix scale;
+    FcMatrixInit(&scale);
+    FcMatrixScale(&scale, wanted / size, wanted / size);
+    FcPatternDel(matched, FC_MATRIX);
+    FcPatternAddMatrix(matched, FC_MATRIX, &scale);
+    return wanted / size;
+}
+
 } // namespace
 
 Font::Font(::Display* display, int screen, const FontDescription& description, double dpi)
-    : display_(display), font_(open_font(display, screen, description, dpi)) {
+    : display_(display), screen_(screen), description_(description), dpi_(dpi),
+      font_(open_font(display, screen, description, dpi)) {
     ascii_advances_.fill(-1);
 }
 
 Font::~Font() {
+    fallbacks_.clear();
     XftFontClose(display_, font_);
+}
+
+bool Font::draws_plainly_slow(char32_t character) const {
+    if (const auto found = plain_.find(character); found != plain_.end())
+        return found->second;
+    const bool plain = is_plain_character(character) && XftCharExists(display_, font_, character);
+    plain_.emplace(character, plain);
+    return plain;
+}
+
+XftFont* Font::face_for(char32_t character) const {
+    if (XftCharExists(display_, font_, character))
+        return font_;
+    if (const auto found = face_of_.find(character); found != face_of_.end())
+        return found->second;
+    XftFont* face = nullptr;
+    for (const auto& fallback : fallbacks_) {
+        if (XftCharExists(display_, fallback.get(), character)) {
+            face = fallback.get();
+            break;
+        }
+    }
+    if (!face)
+        face = open_fallback(character);
+    face_of_.emplace(character, face);
+    return face;
+}
+
+std::optional<std::vector<drawn::TextLine>> Font::shape_lines(std::string_view text, int max_width,
+                                                              std::size_t max_lines) const {
+    return x11::shape_lines(text, max_width, max_lines, *this);
+}
+
+double Font::scale_of(XftFont* face) const {
+    const auto found = scales_.find(face);
+    return found == scales_.end() ? 1.0 : found->second;
+}
+
+XftFont* Font::open_fallback(char32_t character) const {
+    Pattern requested = font_pattern(description_, dpi_);
+    FcCharSet* wanted = FcCharSetCreate();
+    if (!wanted)
+        return font_;
+    FcCharSetAddChar(wanted, character);
+    FcPatternAddCharSet(requested.get(), FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
+    FcPattern* matched = match_fallback(display_, screen_, requested.get(), character);
+    if (!matched)
+        return font_;
+    const double scale = fit_bitmap_face(matched, font_);
+    XftFont* opened = XftFontOpenPattern(display_, matched);
+    if (!opened) {
+        FcPatternDestroy(matched);
+        return font_;
+    }
+    std::unique_ptr<XftFont, CloseFont> owned(opened, CloseFont{display_});
+    if (!XftCharExists(display_, opened, character))
+        return font_; // nothing has it: the face's own "missing" glyph
+    if (scale != 1.0)
+        scales_.emplace(opened, scale);
+    return fallbacks_.emplace_back(std::move(owned)).get();
 }
 
 int Font::advance(char32_t character) const {

@@ -77,14 +77,37 @@ bool is_one_of(FcPattern* matched, std::span<const std::string_view> families) {
     return false;
 }
 
-} // namespace
+bool has_character(FcPattern* matched, char32_t character) {
+    FcCharSet* charset = nullptr;
+    return FcPatternGetCharSet(matched, FC_CHARSET, 0, &charset) == FcResultMatch &&
+           FcCharSetHasChar(charset, character);
+}
 
-FcPattern* match_font(::Display* display, int screen, FcPattern* requested,
-                      std::span<const std::string_view> families) {
+void ensure_configuration() {
     if (current == Configuration::Unset)
         current = use_quick_configuration() ? Configuration::Quick : Configuration::Unset;
     if (current == Configuration::Unset)
         use_system_configuration();
+}
+
+} // namespace
+
+FcPattern* match_fallback(::Display* display, int screen, FcPattern* requested,
+                          char32_t character) {
+    ensure_configuration();
+    FcResult result = FcResultNoMatch;
+    FcPattern* matched = XftFontMatch(display, screen, requested, &result);
+    if (current == Configuration::System || (matched && has_character(matched, character)))
+        return matched;
+    if (matched)
+        FcPatternDestroy(matched);
+    use_system_configuration();
+    return XftFontMatch(display, screen, requested, &result);
+}
+
+FcPattern* match_font(::Display* display, int screen, FcPattern* requested,
+                      std::span<const std::string_view> families) {
+    ensure_configuration();
 
     FcResult result = FcResultNoMatch;
     FcPattern* matched = XftFontMatch(display, screen, requested, &result);

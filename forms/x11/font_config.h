@@ -19,4 +19,9 @@ namespace forms::x11 {
 FcPattern* match_font(::Display* display, int screen, FcPattern* requested,
                       std::span<const std::string_view> families);
 
+// Matches `requested`, which asks for a character set holding `character`,
+// for a face that draws it. When the quick configuration has no face with
+// that character, the system's whole configuration is asked.
+FcPattern* match_fallback(::Display* display, int screen, FcPattern* requested, char32_t character);
+
 } // namespace forms::x11

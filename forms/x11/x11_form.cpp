@@ -132,15 +132,15 @@ const Font& X11Form::font_of(Control& control) {
     return *control.font;
 }
 
-const std::vector<LaidOutLine>& X11Form::lines_of(Control& control) {
+const std::vector<drawn::TextLine>& X11Form::lines_of(Control& control) {
     if (!control.lines) {
         const Font& font = font_of(control);
         if (const auto* label = std::get_if<LabelDescription>(control.description)) {
             control.lines = drawn::layout_label_text(
                 control.text.view(), drawn::label_text_area(*label, control.bounds), font);
         } else {
-            control.lines = layout_lines(control.text.view(), INT_MAX, 1,
-                                         [&font](char32_t c) { return font.advance(c); });
+            control.lines =
+                std::vector<drawn::TextLine>{drawn::layout_caption(control.text.view(), font)};
         }
     }
     return *control.lines;
@@ -166,12 +166,12 @@ void X11Form::render() {
 
 void X11Form::paint_control(Control& control, std::size_t index) {
     ControlSurface surface(*canvas_, font_of(control));
-    const std::vector<LaidOutLine>& lines = lines_of(control);
+    const std::vector<drawn::TextLine>& lines = lines_of(control);
     if (const auto* label = std::get_if<LabelDescription>(control.description)) {
         drawn::paint_label(surface, *label, control.bounds, lines);
         return;
     }
-    static const LaidOutLine no_caption{U"", 0};
+    static const drawn::TextLine no_caption{};
     drawn::paint_button(surface, std::get<ButtonDescription>(*control.description), control.bounds,
                         lines.empty() ? no_caption : lines.front(),
                         {control.button.pressed(), focused_ == index});

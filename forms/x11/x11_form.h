@@ -38,13 +38,13 @@ class X11Form final : public FormPeer {
         Text text;
         bool visible;
         std::unique_ptr<Font> font; // opened when first painted
-        std::optional<std::vector<LaidOutLine>> lines;
+        std::optional<std::vector<drawn::TextLine>> lines;
         PushButtonState button;
     };
 
     static std::vector<Control> build_controls(const FormDescription& description, double dpi);
     const Font& font_of(Control& control);
-    const std::vector<LaidOutLine>& lines_of(Control& control);
+    const std::vector<drawn::TextLine>& lines_of(Control& control);
     // Redraws the picture and puts it on screen.
     void paint();
     // Redraws the off-screen picture from the controls' state.
