@@ -11,6 +11,7 @@ const forms::ProjectDescription& project() {
         .events = MainForm::events,
         .threading = forms::Threading::SingleThreaded,
         .exits = {.end = &end_program, .fail = &end_with_error},
+        .identity = {.name = "brevon", .class_name = "Brevon"},
     };
     return description;
 }

@@ -36,6 +36,7 @@ struct ProjectDescription {
     std::span<const EventBinding> events;
     Threading threading;
     ExitPaths exits;
+    ProgramIdentity identity;
 };
 
 // Runs one project on one backend.

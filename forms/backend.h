@@ -49,9 +49,16 @@ class Backend {
 // Never returns: prints the reason and ends the process with a failure.
 using FatalHandler = void (*)(std::string_view reason);
 
+// How the program names itself to the window system: the X11 instance and
+// class names, and the Win32 window class.
+struct ProgramIdentity {
+    std::string_view name;       // "brevon"
+    std::string_view class_name; // "Brevon"
+};
+
 // Opens the platform backend linked into the program; throws Error naming
 // what could not be reached. Fatal conditions found later (a lost display)
 // end through on_fatal.
-std::unique_ptr<Backend> open_backend(FatalHandler on_fatal);
+std::unique_ptr<Backend> open_backend(const ProgramIdentity& identity, FatalHandler on_fatal);
 
 } // namespace forms

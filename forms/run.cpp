@@ -9,7 +9,7 @@ namespace forms {
 void run(const ProjectDescription& project, int argc, char** argv) {
     adopt_process_arguments(argc, argv);
     try {
-        std::unique_ptr<Backend> backend = open_backend(project.exits.fail);
+        std::unique_ptr<Backend> backend = open_backend(project.identity, project.exits.fail);
         Application application(project, *backend);
         application.start();
         application.run();

@@ -75,8 +75,8 @@ void set_size_hints(::Display* display, ::Window window, const FormDescription& 
     XSetWMNormalHints(display, window, &hints);
 }
 
-void set_identity(const Connection& connection, ::Window window,
-                  const FormDescription& description) {
+void set_identity(const Connection& connection, ::Window window, const FormDescription& description,
+                  const ProgramIdentity& identity) {
     ::Display* display = connection.display();
     const Atoms& atoms = connection.atoms();
     const std::string title(description.caption);
@@ -85,9 +85,9 @@ void set_identity(const Connection& connection, ::Window window,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
                     static_cast<int>(title.size()));
 
-    char res_name[] = "brevon";
-    char res_class[] = "Brevon";
-    XClassHint class_hint{res_name, res_class};
+    std::string res_name(identity.name);
+    std::string res_class(identity.class_name);
+    XClassHint class_hint{res_name.data(), res_class.data()};
     XSetClassHint(display, window, &class_hint);
 
     // _NET_WM_PID means something only together with the machine's name.
@@ -105,10 +105,11 @@ void set_identity(const Connection& connection, ::Window window,
 } // namespace
 
 void set_window_properties(const Connection& connection, ::Window window,
-                           const FormDescription& description, const WindowPlacement& placement) {
+                           const FormDescription& description, const WindowPlacement& placement,
+                           const ProgramIdentity& identity) {
     ::Display* display = connection.display();
     const Atoms& atoms = connection.atoms();
-    set_identity(connection, window, description);
+    set_identity(connection, window, description, identity);
     set_size_hints(display, window, description, placement);
 
     XWMHints wm_hints{};

@@ -16,6 +16,7 @@ struct WindowPlacement {
 };
 
 void set_window_properties(const Connection& connection, ::Window window,
-                           const FormDescription& description, const WindowPlacement& placement);
+                           const FormDescription& description, const WindowPlacement& placement,
+                           const ProgramIdentity& identity);
 
 } // namespace forms::x11

@@ -8,20 +8,22 @@ namespace {
 
 class X11Backend final : public Backend {
   public:
-    explicit X11Backend(FatalHandler on_fatal) : connection_(on_fatal) {}
+    X11Backend(const ProgramIdentity& identity, FatalHandler on_fatal)
+        : identity_(identity), connection_(on_fatal) {}
 
     std::unique_ptr<FormPeer> create_form(const FormDescription& description) override {
-        return std::make_unique<x11::X11Form>(connection_, description);
+        return std::make_unique<x11::X11Form>(connection_, description, identity_);
     }
 
   private:
+    ProgramIdentity identity_;
     x11::Connection connection_;
 };
 
 } // namespace
 
-std::unique_ptr<Backend> open_backend(FatalHandler on_fatal) {
-    return std::make_unique<X11Backend>(on_fatal);
+std::unique_ptr<Backend> open_backend(const ProgramIdentity& identity, FatalHandler on_fatal) {
+    return std::make_unique<X11Backend>(identity, on_fatal);
 }
 
 } // namespace forms

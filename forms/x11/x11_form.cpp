@@ -43,14 +43,15 @@ double desktop_dpi(::Display* display) {
 
 } // namespace
 
-X11Form::X11Form(const Connection& connection, const FormDescription& description)
+X11Form::X11Form(const Connection& connection, const FormDescription& description,
+                 const ProgramIdentity& identity)
     : connection_(connection), description_(description), dpi_(desktop_dpi(connection.display())),
       placement_(centred_on_screen(connection, client_pixel_size(description, dpi_))),
       controls_(build_controls(description, dpi_)), focused_(first_focusable(description)),
       default_button_(default_button(description)), cancel_button_(cancel_button(description)),
       window_(create_window(connection, placement_)) {
     try {
-        set_window_properties(connection, window_, description, placement_);
+        set_window_properties(connection, window_, description, placement_, identity);
         canvas_ =
             std::make_unique<Canvas>(connection, window_, placement_.width, placement_.height);
     } catch (...) {

@@ -20,7 +20,8 @@ namespace forms::x11 {
 
 class X11Form final : public FormPeer {
   public:
-    X11Form(const Connection& connection, const FormDescription& description);
+    X11Form(const Connection& connection, const FormDescription& description,
+            const ProgramIdentity& identity);
     X11Form(const X11Form&) = delete;
     X11Form& operator=(const X11Form&) = delete;
     ~X11Form() override;

@@ -41,7 +41,8 @@ forms::ProjectDescription project_with(std::span<const forms::EventBinding> even
     return {MainForm::description,
             events,
             forms::Threading::SingleThreaded,
-            {&record_end, &record_failure}};
+            {&record_end, &record_failure},
+            {"brevon", "Brevon"}};
 }
 
 TEST(Application, RunsLoadOnTheBuiltFormBeforeShowingIt) {
