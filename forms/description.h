@@ -18,9 +18,13 @@ namespace forms {
 
 enum class BorderStyle { None, FixedSingle };
 enum class Alignment { Left, Right, Center };
+// Manual: where the stored position puts the window; a description stores
+// none, so the top-left corner of the work area.
 enum class StartPosition { Manual, CenterScreen };
+// The unit of every stored position and size.
 enum class ScaleMode { Twip };
 
+// A control whose font has no face uses the form's font.
 struct FontDescription {
     std::string_view face;
     Twips size;      // 9.75 pt is 195 twips
@@ -80,16 +84,22 @@ struct FormDescription {
 
 std::string_view control_name(const ControlDescription& control);
 Bounds control_bounds(const ControlDescription& control);
-const FontDescription& control_font(const ControlDescription& control);
+// The font control `index` is drawn with: its own, or the form's.
+const FontDescription& control_font(const FormDescription& form, std::size_t index);
 
-// A control's place in device pixels at the given density.
-PixelRect pixel_bounds(const ControlDescription& control, double dpi);
+// A stored position or size in device pixels at the given density.
+int scaled_to_pixels(int value, ScaleMode scale, double dpi);
+// Control `index`'s place in device pixels at the given density.
+PixelRect pixel_bounds(const FormDescription& form, std::size_t index, double dpi);
 struct PixelSize {
     int width;
     int height;
     friend constexpr bool operator==(const PixelSize&, const PixelSize&) = default;
 };
 PixelSize client_pixel_size(const FormDescription& form, double dpi);
+// Where a window of `size` (its whole size, frame included where the backend
+// draws the frame) starts, by the form's start position within `work_area`.
+PixelRect start_placement(const FormDescription& form, PixelSize size, const PixelRect& work_area);
 
 // The control that has the focus when the window appears: the first in tab
 // order that can take it. Labels never do.

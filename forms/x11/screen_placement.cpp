@@ -3,20 +3,12 @@
 #include <X11/extensions/Xrandr.h>
 
 namespace forms::x11 {
-namespace {
-
-struct Area {
-    int x;
-    int y;
-    int width;
-    int height;
-};
 
 // The primary monitor, else the first one, else the whole screen.
-Area primary_monitor(const Connection& connection) {
+PixelRect primary_monitor_area(const Connection& connection) {
     ::Display* display = connection.display();
-    Area area{0, 0, DisplayWidth(display, connection.screen()),
-              DisplayHeight(display, connection.screen())};
+    PixelRect area{0, 0, DisplayWidth(display, connection.screen()),
+                   DisplayHeight(display, connection.screen())};
     int event_base = 0;
     int error_base = 0;
     if (!XRRQueryExtension(display, &event_base, &error_base))
@@ -33,14 +25,6 @@ Area primary_monitor(const Connection& connection) {
     }
     XRRFreeMonitors(monitors);
     return area;
-}
-
-} // namespace
-
-WindowPlacement centred_on_screen(const Connection& connection, PixelSize size) {
-    const Area monitor = primary_monitor(connection);
-    return {monitor.x + (monitor.width - size.width) / 2,
-            monitor.y + (monitor.height - size.height) / 2, size.width, size.height};
 }
 
 } // namespace forms::x11

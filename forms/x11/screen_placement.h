@@ -1,12 +1,12 @@
-// Where a window of a given size goes when it starts centred: the middle of
-// the primary monitor, or of the whole screen where monitors are not known.
+// The area a window starts in: the primary monitor, or the whole screen
+// where monitors are not known.
 #pragma once
 
+#include "forms/pixel_rect.h"
 #include "forms/x11/connection.h"
-#include "forms/x11/window_properties.h"
 
 namespace forms::x11 {
 
-WindowPlacement centred_on_screen(const Connection& connection, PixelSize size);
+PixelRect primary_monitor_area(const Connection& connection);
 
 } // namespace forms::x11

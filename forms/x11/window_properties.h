@@ -8,12 +8,8 @@
 
 namespace forms::x11 {
 
-struct WindowPlacement {
-    int x;
-    int y;
-    int width;
-    int height;
-};
+// The client area's place on the root window.
+using WindowPlacement = PixelRect;
 
 void set_window_properties(const Connection& connection, ::Window window,
                            const FormDescription& description, const WindowPlacement& placement,

@@ -24,6 +24,16 @@ double desktop_dpi(::Display* display) {
     return resources ? parse_xft_dpi(resources).value_or(default_dpi) : default_dpi;
 }
 
+// The painter draws plain text in Unicode: a font that asks for lines
+// through or under the text, or for a symbol character set, would not look
+// as described, so such a form is refused rather than shown wrongly.
+void refuse_undrawable_font(std::string_view control, const FontDescription& font) {
+    if (font.underline || font.strikeout || font.charset != 0) {
+        throw std::runtime_error(std::string(control) +
+                                 ": underlined, struck-out or non-ANSI fonts cannot be drawn");
+    }
+}
+
 ::Window create_window(const Connection& connection, const WindowPlacement& placement) {
     XSetWindowAttributes attributes{};
     // No background: the server leaves exposed areas alone and every pixel
@@ -46,7 +56,8 @@ double desktop_dpi(::Display* display) {
 X11Form::X11Form(const Connection& connection, const FormDescription& description,
                  const ProgramIdentity& identity)
     : connection_(connection), description_(description), dpi_(desktop_dpi(connection.display())),
-      placement_(centred_on_screen(connection, client_pixel_size(description, dpi_))),
+      placement_(start_placement(description, client_pixel_size(description, dpi_),
+                                 primary_monitor_area(connection))),
       controls_(build_controls(description, dpi_)), focused_(first_focusable(description)),
       default_button_(default_button(description)), cancel_button_(cancel_button(description)),
       window_(create_window(connection, placement_)) {
@@ -71,8 +82,10 @@ std::vector<X11Form::Control> X11Form::build_controls(const FormDescription& des
                                                       double dpi) {
     std::vector<Control> controls;
     controls.reserve(description.controls.size());
-    for (const ControlDescription& control : description.controls) {
-        Control built{&control, pixel_bounds(control, dpi), {}, true, {}, {}, {}};
+    for (std::size_t i = 0; i < description.controls.size(); ++i) {
+        const ControlDescription& control = description.controls[i];
+        refuse_undrawable_font(control_name(control), control_font(description, i));
+        Control built{&control, pixel_bounds(description, i, dpi), {}, true, {}, {}, {}};
         if (const auto* label = std::get_if<LabelDescription>(&control)) {
             built.text = std::string(label->text);
             built.visible = label->visible;
@@ -125,10 +138,14 @@ void X11Form::run(EventSink& sink) {
     } while (handle(event, sink));
 }
 
+std::size_t X11Form::index_of(const Control& control) const {
+    return static_cast<std::size_t>(&control - controls_.data());
+}
+
 const Font& X11Form::font_of(Control& control) {
     if (!control.font) {
         control.font = std::make_unique<Font>(connection_.display(), connection_.screen(),
-                                              control_font(*control.description), dpi_);
+                                              control_font(description_, index_of(control)), dpi_);
     }
     return *control.font;
 }

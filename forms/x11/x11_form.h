@@ -44,6 +44,7 @@ class X11Form final : public FormPeer {
     };
 
     static std::vector<Control> build_controls(const FormDescription& description, double dpi);
+    std::size_t index_of(const Control& control) const;
     const Font& font_of(Control& control);
     const std::vector<drawn::TextLine>& lines_of(Control& control);
     // Redraws the picture and puts it on screen.

@@ -19,10 +19,10 @@ TEST(Description, GivesTheWindowsPixelSizesAtEachDensity) {
     EXPECT_EQ(client_pixel_size(form, 120), (PixelSize{451, 118}));
     EXPECT_EQ(client_pixel_size(form, 144), (PixelSize{542, 141}));
     EXPECT_EQ(client_pixel_size(form, 192), (PixelSize{722, 188}));
-    EXPECT_EQ(pixel_bounds(form.controls[0], 96), (PixelRect{8, 0, 345, 41}));
-    EXPECT_EQ(pixel_bounds(form.controls[1], 96), (PixelRect{104, 48, 153, 41}));
-    EXPECT_EQ(pixel_bounds(form.controls[1], 192), (PixelRect{208, 96, 306, 82}));
-    EXPECT_EQ(pixel_bounds(form.controls[1], 144), (PixelRect{156, 72, 230, 62}));
+    EXPECT_EQ(pixel_bounds(form, 0, 96), (PixelRect{8, 0, 345, 41}));
+    EXPECT_EQ(pixel_bounds(form, 1, 96), (PixelRect{104, 48, 153, 41}));
+    EXPECT_EQ(pixel_bounds(form, 1, 192), (PixelRect{208, 96, 306, 82}));
+    EXPECT_EQ(pixel_bounds(form, 1, 144), (PixelRect{156, 72, 230, 62}));
 }
 
 TEST(Description, FindsTheMainFormsFocusDefaultAndCancel) {
@@ -30,7 +30,8 @@ TEST(Description, FindsTheMainFormsFocusDefaultAndCancel) {
     EXPECT_EQ(first_focusable(form), 1u);
     EXPECT_EQ(default_button(form), 1u);
     EXPECT_EQ(cancel_button(form), std::nullopt);
-    EXPECT_EQ(control_font(form.controls[1]).weight, 700);
+    EXPECT_EQ(control_font(form, 1).weight, 700);
+    EXPECT_EQ(control_font(form, 0).size, 195);
 }
 
 constexpr FontDescription font{.face = "Arial", .size = 195, .weight = 400};
@@ -78,6 +79,26 @@ TEST(Description, HasNoFocusDefaultOrCancelWithoutButtons) {
     EXPECT_EQ(first_focusable(form), std::nullopt);
     EXPECT_EQ(default_button(form), std::nullopt);
     EXPECT_EQ(cancel_button(form), std::nullopt);
+}
+
+TEST(Description, AControlWithoutAFaceUsesTheFormsFont) {
+    ButtonDescription plain = button("plain", 0, false, false);
+    plain.font = {};
+    const std::array<ControlDescription, 2> controls{plain, button("own", 1, false, false)};
+    FormDescription form = form_of(controls);
+    form.font = {.face = "Form Face", .size = 300, .weight = 700};
+    EXPECT_EQ(control_font(form, 0).face, "Form Face");
+    EXPECT_EQ(control_font(form, 1).face, "Arial");
+}
+
+TEST(Description, StartsCentredInTheWorkAreaOrAtItsCorner) {
+    FormDescription form = MainForm::description;
+    const PixelRect work_area{100, 20, 1000, 700};
+    EXPECT_EQ(start_placement(form, {361, 94}, work_area), (PixelRect{419, 323, 361, 94}));
+    EXPECT_EQ(start_placement(form, {367, 123}, {0, 0, 1024, 768}),
+              (PixelRect{328, 322, 367, 123}));
+    form.start_position = StartPosition::Manual;
+    EXPECT_EQ(start_placement(form, {361, 94}, work_area), (PixelRect{100, 20, 361, 94}));
 }
 
 } // namespace
