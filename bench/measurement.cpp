@@ -33,6 +33,7 @@ Measurement measure(XObserver& observer, const Program& program, const RunOption
             result.mapped = top.mapped_ms - start;
             result.painted = painted.first_stable_frame_ms - start;
             result.settled = painted.settled;
+            sleep_until_ms(top.mapped_ms + options.enter_after_map_ms);
             const double pressed = observer.press_enter(top);
             ExitReport report;
             if (!child.wait_exit(options.exit_timeout_ms, report)) {

@@ -26,6 +26,10 @@ struct RunOptions {
     PaintOptions paint;
     double map_timeout_ms = 15000.0;
     double exit_timeout_ms = 5000.0;
+    // brevon ignores keys for 500 ms after its window appears (keys typed
+    // for another window must not acknowledge it); Enter is typed this long
+    // after the window was mapped, for every program alike.
+    double enter_after_map_ms = 700.0;
     std::string stderr_path = "/tmp/brevon-bench-stderr.txt";
     std::string launcher; // bench_launch, beside brevon_bench
 };

@@ -37,4 +37,20 @@ bool PushButtonState::key_released() {
     return true;
 }
 
+void PushButtonState::focus_lost() {
+    if (armed_ != Armed::Key)
+        return;
+    armed_ = Armed::Idle;
+    pressed_ = false;
+}
+
+void PushButtonState::shortcut_pressed() {
+    pressed_before_shortcut_ = pressed_;
+    pressed_ = true;
+}
+
+void PushButtonState::shortcut_done() {
+    pressed_ = pressed_before_shortcut_;
+}
+
 } // namespace forms

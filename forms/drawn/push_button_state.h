@@ -18,8 +18,15 @@ class PushButtonState {
     void key_pressed();
     [[nodiscard]] bool key_released();
 
-    // The default button shows pressed for an instant before it fires.
-    void show_pressed() { pressed_ = true; }
+    // The keyboard focus went elsewhere: the key that pressed the button
+    // will be let go in another window, so the press is over without a
+    // click.
+    void focus_lost();
+
+    // The default button shows pressed for an instant while it fires, then
+    // looks as it did before.
+    void shortcut_pressed();
+    void shortcut_done();
 
     bool pressed() const { return pressed_; }
 
@@ -27,6 +34,7 @@ class PushButtonState {
     enum class Armed { Idle, Pointer, Key };
     Armed armed_ = Armed::Idle;
     bool pressed_ = false;
+    bool pressed_before_shortcut_ = false;
 };
 
 } // namespace forms

@@ -7,8 +7,15 @@ namespace {
 
 // In the order of AtomName.
 constexpr std::array<const char*, static_cast<int>(AtomName::Count)> atom_names{
-    "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME", "_NET_WM_PID",
-    "_NET_WM_ICON", "_MOTIF_WM_HINTS",  "UTF8_STRING",
+    "WM_PROTOCOLS",
+    "WM_DELETE_WINDOW",
+    "_NET_WM_NAME",
+    "_NET_WM_PID",
+    "_NET_WM_ICON",
+    "_MOTIF_WM_HINTS",
+    "UTF8_STRING",
+    // Touched when the window first appears, for the server's time stamp.
+    "_BREVON_SHOWN_TIME",
 };
 
 } // namespace

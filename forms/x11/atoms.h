@@ -15,6 +15,7 @@ enum class AtomName {
     NetWmIcon,
     MotifWmHints,
     Utf8String,
+    ShownTime,
     Count
 };
 

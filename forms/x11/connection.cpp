@@ -1,5 +1,7 @@
 #include "forms/x11/connection.h"
 
+#include <X11/XKBlib.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -53,6 +55,9 @@ Connection::Connection(FatalHandler on_fatal) : on_fatal_(on_fatal) {
     display_name = DisplayString(display_.get());
     screen_ = DefaultScreen(display_.get());
     atoms_ = std::make_unique<Atoms>(display_.get());
+    Bool supported = False;
+    detectable_auto_repeat_ =
+        XkbSetDetectableAutoRepeat(display_.get(), True, &supported) && supported;
 }
 
 Connection::~Connection() = default;

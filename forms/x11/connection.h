@@ -28,6 +28,8 @@ class Connection {
     ::Visual* visual() const { return DefaultVisual(display(), screen_); }
     ::Colormap colormap() const { return DefaultColormap(display(), screen_); }
     int depth() const { return DefaultDepth(display(), screen_); }
+    // Whether a held key sends presses only and each release is real (XKB).
+    bool detectable_auto_repeat() const { return detectable_auto_repeat_; }
     const Atoms& atoms() const { return *atoms_; }
     // Ends the program through the fatal path; never returns.
     [[noreturn]] void fail(const std::string& reason) const;
@@ -39,6 +41,7 @@ class Connection {
     FatalHandler on_fatal_;
     std::unique_ptr<::Display, CloseDisplay> display_;
     int screen_ = 0;
+    bool detectable_auto_repeat_ = false;
     std::unique_ptr<Atoms> atoms_;
 };
 

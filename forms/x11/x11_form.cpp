@@ -15,7 +15,8 @@ namespace forms::x11 {
 namespace {
 
 constexpr long window_events = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                               ButtonReleaseMask | ButtonMotionMask | StructureNotifyMask;
+                               ButtonReleaseMask | ButtonMotionMask | StructureNotifyMask |
+                               FocusChangeMask | KeymapStateMask | PropertyChangeMask;
 
 // Logical pixels per inch as the desktop sets them now: Xft.dpi when it is
 // set, else 96.

@@ -3,6 +3,7 @@
 // loop, which gives keys and mouse their default handling and reports clicks.
 #pragma once
 
+#include "forms/acknowledge_guard.h"
 #include "forms/backend.h"
 #include "forms/drawn/push_button_state.h"
 #include "forms/text/line_layout.h"
@@ -11,6 +12,7 @@
 #include "forms/x11/font.h"
 #include "forms/x11/window_properties.h"
 
+#include <bitset>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,12 +57,16 @@ class X11Form final : public FormPeer {
 
     // Each returns false when the window has been closed.
     bool handle(XEvent& event, EventSink& sink);
+    void on_map(const XMapEvent& map);
+    void on_property(const XPropertyEvent& property);
+    void on_focus_out();
     void on_key_press(XKeyEvent& key, EventSink& sink);
     void on_key_release(XKeyEvent& key, EventSink& sink);
     void on_button_press(const XButtonEvent& button);
     void on_pointer_motion(const XMotionEvent& motion);
     void on_button_release(const XButtonEvent& button, EventSink& sink);
     bool is_auto_repeat(const XKeyEvent& release);
+    void fire_default_button(EventSink& sink);
     void click(std::size_t control, EventSink& sink);
     std::optional<std::size_t> button_at(int x, int y) const;
 
@@ -77,6 +83,11 @@ class X11Form final : public FormPeer {
     ::Window window_ = 0;
     std::unique_ptr<Canvas> canvas_;
     bool shown_ = false;
+    bool mapped_once_ = false;
+    AcknowledgeGuard guard_;
+    // The keys held down, as far as this window knows: a press of a key
+    // already down is the key repeating, never a new press.
+    std::bitset<256> keys_down_;
 };
 
 } // namespace forms::x11

@@ -1,8 +1,10 @@
 // The window's default handling of what the user does: keys and the mouse
 // change the buttons' state and report clicks; the close request and the
-// window's destruction end the event loop.
+// window's destruction end the event loop. A key or click counts only once
+// the window has been on screen for a moment (AcknowledgeGuard).
 #include "forms/x11/x11_form.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -38,6 +40,24 @@ bool X11Form::handle(XEvent& event, EventSink& sink) {
     case ButtonRelease:
         on_button_release(event.xbutton, sink);
         break;
+    case MapNotify:
+        on_map(event.xmap);
+        break;
+    case PropertyNotify:
+        on_property(event.xproperty);
+        break;
+    case FocusOut:
+        on_focus_out();
+        break;
+    case KeymapNotify:
+        // Sent after every FocusIn: the keys that are down right now, some of
+        // them pressed in another window.
+        keys_down_.reset();
+        for (std::size_t code = 0; code < keys_down_.size(); ++code) {
+            if ((event.xkeymap.key_vector[code / 8] >> (code % 8)) & 1)
+                keys_down_.set(code);
+        }
+        break;
     case MappingNotify:
         XRefreshKeyboardMapping(&event.xmapping);
         break;
@@ -58,16 +78,38 @@ bool X11Form::handle(XEvent& event, EventSink& sink) {
     return true;
 }
 
+// The window appears: ask the server for the time by touching a property;
+// its PropertyNotify carries the server's time stamp, the clock that input
+// events are stamped with.
+void X11Form::on_map(const XMapEvent& map) {
+    if (map.window != window_ || mapped_once_)
+        return;
+    mapped_once_ = true;
+    XChangeProperty(connection_.display(), window_, connection_.atoms()[AtomName::ShownTime],
+                    XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+}
+
+void X11Form::on_property(const XPropertyEvent& property) {
+    if (property.window == window_ && property.atom == connection_.atoms()[AtomName::ShownTime])
+        guard_.window_shown(static_cast<EventTime>(property.time));
+}
+
+void X11Form::on_focus_out() {
+    for (Control& control : controls_)
+        control.button.focus_lost();
+    paint();
+}
+
 void X11Form::on_key_press(XKeyEvent& key, EventSink& sink) {
+    const bool repeated = keys_down_.test(key.keycode);
+    keys_down_.set(key.keycode);
+    // A held key repeating, or a key typed before the window could be seen.
+    if (repeated || !guard_.accepts(static_cast<EventTime>(key.time)))
+        return;
     const KeySym symbol = XLookupKeysym(&key, 0);
     if (symbol == XK_Return || symbol == XK_KP_Enter) {
-        if (!default_button_)
-            return;
-        // The default button shows pressed for an instant, then fires.
-        controls_[*default_button_].button.show_pressed();
-        paint();
-        XFlush(connection_.display());
-        click(*default_button_, sink);
+        if (default_button_)
+            fire_default_button(sink);
     } else if (symbol == XK_Escape) {
         if (cancel_button_)
             click(*cancel_button_, sink);
@@ -78,7 +120,10 @@ void X11Form::on_key_press(XKeyEvent& key, EventSink& sink) {
 }
 
 void X11Form::on_key_release(XKeyEvent& key, EventSink& sink) {
-    if (XLookupKeysym(&key, 0) != XK_space || !focused_ || is_auto_repeat(key))
+    if (is_auto_repeat(key))
+        return;
+    keys_down_.reset(key.keycode);
+    if (XLookupKeysym(&key, 0) != XK_space || !focused_)
         return;
     const bool clicked = controls_[*focused_].button.key_released();
     paint();
@@ -86,11 +131,18 @@ void X11Form::on_key_release(XKeyEvent& key, EventSink& sink) {
         click(*focused_, sink);
 }
 
-// A held key repeats as a release and a press with the same time stamp; the
-// release is not the user letting go.
+// With detectable auto-repeat (XKB) a held key sends presses only, and every
+// release is real. Without it, a held key repeats as a release and a press
+// with the same time stamp, sent together; the release is not the user
+// letting go. The press may not have been read yet, so one round trip makes
+// sure it is here before we look.
 bool X11Form::is_auto_repeat(const XKeyEvent& release) {
+    if (connection_.detectable_auto_repeat())
+        return false;
     ::Display* display = connection_.display();
     if (XEventsQueued(display, QueuedAfterReading) == 0)
+        XSync(display, False);
+    if (XEventsQueued(display, QueuedAlready) == 0)
         return false;
     XEvent next;
     XPeekEvent(display, &next);
@@ -99,7 +151,8 @@ bool X11Form::is_auto_repeat(const XKeyEvent& release) {
 }
 
 void X11Form::on_button_press(const XButtonEvent& press) {
-    if (press.button != Button1 || pointer_target_)
+    if (press.button != Button1 || pointer_target_ ||
+        !guard_.accepts(static_cast<EventTime>(press.time)))
         return;
     pointer_target_ = button_at(press.x, press.y);
     if (!pointer_target_)
@@ -129,6 +182,18 @@ void X11Form::on_button_release(const XButtonEvent& release, EventSink& sink) {
     paint();
     if (clicked)
         click(target, sink);
+}
+
+// The default button shows pressed while it fires; if the handler leaves the
+// program running, it looks as it did before.
+void X11Form::fire_default_button(EventSink& sink) {
+    PushButtonState& button = controls_[*default_button_].button;
+    button.shortcut_pressed();
+    paint();
+    XFlush(connection_.display());
+    sink.fire(*default_button_, Event::Click);
+    button.shortcut_done();
+    paint();
 }
 
 void X11Form::click(std::size_t control, EventSink& sink) {

@@ -34,11 +34,11 @@ void click_on(Display* x, const Rect& window, const Rect& control, unsigned butt
 
 class ExitPathTest : public BrevonTestWithParam<Action> {
   protected:
-    // Starts the program, waits until it is painted and has the focus, then
-    // does the action.
+    // Starts the program, waits until it is painted, takes input and has the
+    // focus, then does the action.
     ProgramWindow start_and_do(const Action& action) {
         auto run = start({"Backup finished"});
-        run.image();
+        run.wait_until_input_counts();
         Display* x = display().get();
         give_focus(x, run.window());
         action.perform(x, run.window(), run.area());
@@ -115,7 +115,7 @@ class SpaceKey : public BrevonTest {};
 // Space clicks the focused button when it is let go, not when pressed.
 TEST_F(SpaceKey, ClicksOnRelease) {
     auto run = start({"Backup finished"});
-    run.image();
+    run.wait_until_input_counts();
     Display* x = display().get();
     give_focus(x, run.window());
 
@@ -134,7 +134,7 @@ class WithoutText : public BrevonTest {};
 // The OK button works the same when the label is hidden.
 TEST_F(WithoutText, EnterEndsTheProgram) {
     auto run = start({});
-    run.image();
+    run.wait_until_input_counts();
     Display* x = display().get();
     give_focus(x, run.window());
 

@@ -167,6 +167,7 @@ TEST(ManyCopies, FiftyAtOnceAllShowAndEndOnEnter) {
         windows.push_back(*window);
     }
     EXPECT_EQ(std::set<Window>(windows.begin(), windows.end()).size(), std::size_t{copies});
+    wait_until_input_counts(x, windows);
 
     for (int i = 0; i < copies; ++i) {
         give_focus(x, windows[i]);

@@ -96,6 +96,7 @@ TEST_P(HostileTextArguments, OpenAtTheFixedSizeAndEndOnEnter) {
     EXPECT_GT(run.image().width(), 0);
     ASSERT_TRUE(run.process().running()) << run.process().stderr_text();
 
+    run.wait_until_input_counts();
     give_focus(display().get(), run.window());
     tap_key(display().get(), XK_Return);
 

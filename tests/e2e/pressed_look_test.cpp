@@ -22,6 +22,7 @@ TEST_F(PressedLook, MousePressLooksPushedInUntilThePointerLeaves) {
     auto run = start({"Backup finished"});
     Display* x = display().get();
     const Rect window = run.area();
+    run.wait_until_input_counts();
     const Image before = run.image();
 
     move_pointer(x, window.x + centre_x(layout.button), window.y + centre_y(layout.button));
@@ -46,6 +47,7 @@ TEST_F(PressedLook, MousePressLooksPushedInUntilThePointerLeaves) {
 TEST_F(PressedLook, SpaceHeldDownLooksPushedIn) {
     auto run = start({"Backup finished"});
     Display* x = display().get();
+    run.wait_until_input_counts();
     const Image before = run.image();
     give_focus(x, run.window());
 

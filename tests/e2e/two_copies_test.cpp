@@ -30,8 +30,8 @@ TEST_P(TwoCopies, EndIndependently) {
     auto second = start({"Second copy"});
     ASSERT_NE(first.window(), second.window());
     Display* x = display().get();
-    first.image();
-    second.image();
+    first.wait_until_input_counts();
+    second.wait_until_input_counts();
 
     GetParam().perform(x, first.window());
     const auto first_status = first.process().wait_for_exit(exit_limit);

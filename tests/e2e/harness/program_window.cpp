@@ -2,10 +2,12 @@
 
 #include "limits.h"
 #include "window_lookup.h"
+#include "window_properties.h"
 #include "xtest_input.h"
 
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace e2e {
 namespace {
@@ -62,6 +64,25 @@ Image ProgramWindow::image() const {
         throw std::runtime_error("the window's pixels never settled on a painted picture");
     }
     return *image;
+}
+
+void wait_until_input_counts(Display* display, std::span<const Window> windows) {
+    for (const Window window : windows) {
+        const auto deadline = std::chrono::steady_clock::now() + start_limit;
+        while (!read_property(display, window, "_BREVON_SHOWN_TIME")) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw std::runtime_error("the program never marked its window as shown");
+            std::this_thread::sleep_for(poll_interval);
+        }
+    }
+    // Each mark was made before it was seen here, so counting from now is
+    // never early.
+    std::this_thread::sleep_for(acknowledge_delay + acknowledge_margin);
+}
+
+void ProgramWindow::wait_until_input_counts() const {
+    image();
+    e2e::wait_until_input_counts(display_, std::span<const Window>(&window_, 1));
 }
 
 } // namespace e2e

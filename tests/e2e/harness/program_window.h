@@ -7,10 +7,19 @@
 #include "rect.h"
 #include "x_connection.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
 namespace e2e {
+
+// Waits until the program of each window has seen its window appear, and
+// then for longer than the program ignores keys and clicks after that, so
+// that the input a test gives next counts as a person's. The program marks
+// the moment with the _BREVON_SHOWN_TIME property on its window (the
+// server's time stamp of that change starts its count). Throws when a mark
+// does not come within the start limit.
+void wait_until_input_counts(Display* display, std::span<const Window> windows);
 
 class ProgramWindow {
   public:
@@ -29,6 +38,10 @@ class ProgramWindow {
     // some dark ink (the button), which tells a painted window from a bare
     // one. Throws when the pixels do not settle.
     Image image() const;
+    // Waits until the window is painted and input given next counts (see
+    // wait_until_input_counts above). Every test that acknowledges the
+    // window calls this first; only tests of early input itself do not.
+    void wait_until_input_counts() const;
 
   private:
     Display* display_;

@@ -4,6 +4,7 @@
 // are made with it too.
 #include "harness/image.h"
 #include "harness/limits.h"
+#include "harness/program_window.h"
 #include "harness/window_lookup.h"
 #include "harness/x_connection.h"
 #include "harness/xtest_input.h"
@@ -111,6 +112,7 @@ int snap(const Options& options) {
     }
     e2e::write_png(*image, options.output);
     if (options.enter) {
+        e2e::wait_until_input_counts(display, std::span<const Window>(&*window, 1));
         e2e::give_focus(display, *window);
         e2e::tap_key(display, XK_Return);
     }
