@@ -72,11 +72,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BREVON_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The shared libraries the executable links, by Debian package; a test
-# checks this against the executable's own list. The C++ runtime is linked
-# in, so it needs no package.
+# The shared libraries the executable and its accessibility bridge link, by
+# Debian package; a test checks this against their own lists. The C++
+# runtime is linked in, so it needs no package.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libx11-6, libxft2, libxrandr2, libfontconfig1")
+    "libc6, libx11-6, libxft2, libxrandr2, libfontconfig1, libdbus-1-3")
 # Arial's metric-compatible stand-in, for the window's fonts; the shaping
 # and bidi libraries, opened only when a message needs them (without them
 # such text is drawn character by character); and a face with U+FFFD and

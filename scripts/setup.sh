@@ -6,12 +6,12 @@ set -euo pipefail
 
 # To build the program.
 BUILD_PACKAGES="cmake g++ make pkg-config libx11-dev libxft-dev libfontconfig1-dev
-  libfreetype-dev libxrandr-dev libharfbuzz-dev libfribidi-dev fonts-liberation"
+  libfreetype-dev libxrandr-dev libharfbuzz-dev libfribidi-dev libdbus-1-dev fonts-liberation"
 # To build and run the tests (and to show the window on a private X server).
 TEST_PACKAGES="xvfb libxtst-dev libgtest-dev googletest x11-utils desktop-file-utils
   dpkg-dev zlib1g-dev binutils man-db groff-base lintian
   fonts-dejavu-core fonts-droid-fallback fonts-noto-color-emoji fonts-noto-core
-  locales"
+  locales dbus dbus-x11 at-spi2-core python3-pyatspi procps"
 
 usage() {
     echo "usage: scripts/setup.sh [--build | --test]" >&2

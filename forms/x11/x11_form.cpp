@@ -56,7 +56,8 @@ void refuse_undrawable_font(std::string_view control, const FontDescription& fon
 
 X11Form::X11Form(const Connection& connection, const FormDescription& description,
                  const ProgramIdentity& identity)
-    : connection_(connection), description_(description), dpi_(desktop_dpi(connection.display())),
+    : connection_(connection), description_(description), program_name_(identity.name),
+      dpi_(desktop_dpi(connection.display())),
       placement_(start_placement(description, client_pixel_size(description, dpi_),
                                  primary_monitor_area(connection))),
       controls_(build_controls(description, dpi_)), focused_(first_focusable(description)),
@@ -104,6 +105,8 @@ bool X11Form::set_text(std::size_t index, Text text) {
     Control& control = controls_[index];
     control.text = std::move(text);
     control.lines.reset();
+    if (accessibility_)
+        accessibility_->invalidate();
     paint();
     return true;
 }
@@ -119,6 +122,8 @@ bool X11Form::set_visible(std::size_t index, bool visible) {
     if (index >= controls_.size())
         return false;
     controls_[index].visible = visible;
+    if (accessibility_)
+        accessibility_->invalidate();
     paint();
     return true;
 }
@@ -133,9 +138,9 @@ bool X11Form::show() {
 }
 
 void X11Form::run(EventSink& sink) {
-    XEvent event;
+    XEvent event{};
     do {
-        XNextEvent(connection_.display(), &event);
+        next_event(event, sink);
     } while (handle(event, sink));
 }
 

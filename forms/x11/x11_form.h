@@ -7,6 +7,7 @@
 #include "forms/backend.h"
 #include "forms/drawn/push_button_state.h"
 #include "forms/text/line_layout.h"
+#include "forms/x11/accessibility_bridge.h"
 #include "forms/x11/canvas.h"
 #include "forms/x11/connection.h"
 #include "forms/x11/font.h"
@@ -20,7 +21,7 @@
 
 namespace forms::x11 {
 
-class X11Form final : public FormPeer {
+class X11Form final : public FormPeer, private AccessibilityBridge::Window {
   public:
     X11Form(const Connection& connection, const FormDescription& description,
             const ProgramIdentity& identity);
@@ -70,8 +71,17 @@ class X11Form final : public FormPeer {
     void click(std::size_t control, EventSink& sink);
     std::optional<std::size_t> button_at(int x, int y) const;
 
+    // The accessibility bus (x11_form_accessibility.cpp): joined after the
+    // first paint, and waited on together with the X connection.
+    void next_event(XEvent& event, EventSink& sink);
+    void join_accessibility_bus();
+    accessibility::Tree accessible_tree() const override;
+    void request_action(std::size_t control) override;
+    void client_origin(int& x, int& y) const override;
+
     const Connection& connection_;
     const FormDescription& description_;
+    std::string_view program_name_; // the application's name to screen readers
     // Logical pixels per inch that every size and font of this window follows.
     double dpi_;
     WindowPlacement placement_;
@@ -88,6 +98,9 @@ class X11Form final : public FormPeer {
     // The keys held down, as far as this window knows: a press of a key
     // already down is the key repeating, never a new press.
     std::bitset<256> keys_down_;
+    std::unique_ptr<AccessibilityBridge> accessibility_;
+    bool accessibility_tried_ = false;
+    std::optional<std::size_t> requested_action_;
 };
 
 } // namespace forms::x11

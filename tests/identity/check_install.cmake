@@ -19,6 +19,7 @@ endif()
 set(root "${WORK_DIR}/usr")
 set(expected
   bin/brevon
+  lib/brevon/brevon-atspi.so
   share/applications/brevon.desktop
   share/doc/brevon/changelog.gz
   share/doc/brevon/copyright

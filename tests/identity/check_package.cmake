@@ -1,8 +1,9 @@
 # Builds the Debian package with CPack and checks its control fields, its
 # file list, that every shared library the packaged program needs comes from
-# a package it depends on, that the (stripped) program still carries its
-# version note, that the changelog names the package's version, and that
-# lintian finds nothing to object to: no error and no warning.
+# a package it depends on (the accessibility bridge's too), that the
+# (stripped) program still carries its version note, that the changelog
+# names the package's version, and that lintian finds nothing to object to:
+# no error and no warning.
 # cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -P ...
 
 cmake_minimum_required(VERSION 3.20)
@@ -49,7 +50,7 @@ if(NOT package STREQUAL "brevon" OR NOT version STREQUAL "${BREVON_VERSION}"
 endif()
 string(REGEX REPLACE " *\\([^)]*\\)" "" depends_names "${depends}")
 string(REGEX REPLACE " *, *" ";" depends_names "${depends_names}")
-foreach(needed IN ITEMS libx11-6 libxft2 libxrandr2 libfontconfig1 libc6)
+foreach(needed IN ITEMS libx11-6 libxft2 libxrandr2 libfontconfig1 libc6 libdbus-1-3)
   list(FIND depends_names ${needed} at)
   if(at LESS 0)
     message(FATAL_ERROR "Depends '${depends}' lacks ${needed}")
@@ -57,7 +58,8 @@ foreach(needed IN ITEMS libx11-6 libxft2 libxrandr2 libfontconfig1 libc6)
 endforeach()
 
 execute_process(COMMAND dpkg-deb -c "${debs}" OUTPUT_VARIABLE listing)
-foreach(path IN ITEMS ./usr/bin/brevon ./usr/share/applications/brevon.desktop
+foreach(path IN ITEMS ./usr/bin/brevon ./usr/lib/brevon/brevon-atspi.so
+                      ./usr/share/applications/brevon.desktop
                       ./usr/share/icons/hicolor/16x16/apps/brevon.png
                       ./usr/share/icons/hicolor/32x32/apps/brevon.png
                       ./usr/share/icons/hicolor/48x48/apps/brevon.png
@@ -77,49 +79,52 @@ if(NOT result EQUAL 0)
 endif()
 set(program "${tree}/usr/bin/brevon")
 
-# Each library the program links directly must belong to a package in
-# Depends (what those libraries need in turn is their packages' business).
-execute_process(COMMAND readelf -d "${program}" OUTPUT_VARIABLE dynamic)
-string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[[^]]+\\]" needed_entries "${dynamic}")
-execute_process(COMMAND ldd "${program}" OUTPUT_VARIABLE libraries)
-foreach(entry IN LISTS needed_entries)
-  string(REGEX REPLACE ".*\\[([^]]+)\\]" "\\1" soname "${entry}")
-  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" pattern "${soname}")
-  string(REGEX MATCH "${pattern} => (/[^ ]+)" match "${libraries}")
-  set(library "${CMAKE_MATCH_1}")
-  if(library STREQUAL "")
-    # The dynamic loader is listed by its path alone, without "=>".
-    string(REGEX MATCH "(/[^ \t\n]*${pattern}) \\(" match "${libraries}")
+# Each library the program and its accessibility bridge link directly must
+# belong to a package in Depends (what those libraries need in turn is their
+# packages' business).
+foreach(binary IN ITEMS "${program}" "${tree}/usr/lib/brevon/brevon-atspi.so")
+  execute_process(COMMAND readelf -d "${binary}" OUTPUT_VARIABLE dynamic)
+  string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[[^]]+\\]" needed_entries "${dynamic}")
+  execute_process(COMMAND ldd "${binary}" OUTPUT_VARIABLE libraries)
+  foreach(entry IN LISTS needed_entries)
+    string(REGEX REPLACE ".*\\[([^]]+)\\]" "\\1" soname "${entry}")
+    string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" pattern "${soname}")
+    string(REGEX MATCH "${pattern} => (/[^ ]+)" match "${libraries}")
     set(library "${CMAKE_MATCH_1}")
-  endif()
-  if(library STREQUAL "")
-    message(FATAL_ERROR "ldd does not resolve ${soname}")
-  endif()
-  execute_process(COMMAND dpkg -S "${library}" OUTPUT_VARIABLE owner RESULT_VARIABLE result
-                  ERROR_QUIET)
-  if(NOT result EQUAL 0)
-    # dpkg may know the file by its other path across the /usr merge.
-    if(library MATCHES "^/usr/")
-      string(REGEX REPLACE "^/usr" "" alternative "${library}")
-    else()
-      set(alternative "/usr${library}")
+    if(library STREQUAL "")
+      # The dynamic loader is listed by its path alone, without "=>".
+      string(REGEX MATCH "(/[^ \t\n]*${pattern}) \\(" match "${libraries}")
+      set(library "${CMAKE_MATCH_1}")
     endif()
-    execute_process(COMMAND dpkg -S "${alternative}" OUTPUT_VARIABLE owner RESULT_VARIABLE result
+    if(library STREQUAL "")
+      message(FATAL_ERROR "ldd does not resolve ${soname}")
+    endif()
+    execute_process(COMMAND dpkg -S "${library}" OUTPUT_VARIABLE owner RESULT_VARIABLE result
                     ERROR_QUIET)
-  endif()
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "no package owns ${library}")
-  endif()
-  string(REGEX REPLACE "[:,].*" "" owner "${owner}")
-  list(FIND depends_names "${owner}" at)
-  if(at LESS 0)
-    message(FATAL_ERROR "${soname} comes from ${owner}, which Depends '${depends}' lacks")
+    if(NOT result EQUAL 0)
+      # dpkg may know the file by its other path across the /usr merge.
+      if(library MATCHES "^/usr/")
+        string(REGEX REPLACE "^/usr" "" alternative "${library}")
+      else()
+        set(alternative "/usr${library}")
+      endif()
+      execute_process(COMMAND dpkg -S "${alternative}" OUTPUT_VARIABLE owner RESULT_VARIABLE result
+                      ERROR_QUIET)
+    endif()
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "no package owns ${library}")
+    endif()
+    string(REGEX REPLACE "[:,].*" "" owner "${owner}")
+    list(FIND depends_names "${owner}" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "${soname} comes from ${owner}, which Depends '${depends}' lacks")
+    endif()
+  endforeach()
+  list(LENGTH needed_entries needed_count)
+  if(needed_count EQUAL 0)
+    message(FATAL_ERROR "no NEEDED entries found in ${binary}")
   endif()
 endforeach()
-list(LENGTH needed_entries needed_count)
-if(needed_count EQUAL 0)
-  message(FATAL_ERROR "no NEEDED entries found in the packaged program")
-endif()
 
 execute_process(COMMAND sh "${SOURCE_DIR}/resources/print-version.sh" "${program}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE block ERROR_VARIABLE block)
