@@ -15,6 +15,7 @@ runs=${1:-20}
 # What the benchmark needs; the peers are measured when their packages
 # install, and reported as not measured when they do not.
 needed=(xvfb x11-utils libx11-dev libxft-dev libxrandr-dev libfontconfig-dev libxtst-dev
+        libdbus-1-dev dbus at-spi2-core
         cmake g++ fonts-liberation)
 peers=(gxmessage yad zenity)
 missing=()
@@ -33,12 +34,14 @@ fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBREVON_BUILD_TESTS=OFF \
     -DBREVON_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target brevon brevon_bench bench_launch floor_xlib floor_xft \
-    >/dev/null
+cmake --build "$build" -j"$(nproc)" --target brevon brevon_atspi brevon_bench bench_launch \
+    floor_xlib floor_xft >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=
+a11y_pid=
 cleanup() {
+    [[ -n $a11y_pid ]] && kill "$a11y_pid" 2>/dev/null && wait "$a11y_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -82,6 +85,22 @@ peer() { # package label environment argv...
 }
 ratio() { echo "ratio${tab}$1${tab}$2" >>"$list"; }
 
+# A private accessibility bus, as a session with a screen reader has one;
+# the desktop's registry starts on it when the program registers. Without
+# it, no program here finds a bus and brevon loads nothing for one.
+a11y_config=/usr/share/defaults/at-spi2/accessibility.conf
+a11y_address=
+if [[ -r $a11y_config ]]; then
+    dbus-daemon --config-file="$a11y_config" --nofork --print-address=4 4>"$work/a11y-address" \
+        >"$work/a11y.log" 2>&1 &
+    a11y_pid=$!
+    for _ in $(seq 100); do
+        [[ -s $work/a11y-address ]] && break
+        sleep 0.05
+    done
+    a11y_address=$(head -n1 "$work/a11y-address")
+fi
+
 short="brevon Backup finished"
 long="brevon, 900 KB of words"
 xm_c="xmessage (LC_ALL=C)"
@@ -89,6 +108,16 @@ xm="xmessage ($locale_label)"
 : >"$list"
 program "$short" - "$brevon" Backup finished
 program "$long" - "$brevon" @words:900000
+# The program as it was before a change, measured in the same run:
+#   BREVON_BENCH_BEFORE=/path/to/the/old/brevon bench/run.sh
+before="brevon Backup finished, before"
+if [[ -n ${BREVON_BENCH_BEFORE:-} ]]; then
+    program "$before" - "$BREVON_BENCH_BEFORE" Backup finished
+fi
+read_aloud="brevon Backup finished, accessibility bus"
+if [[ -n $a11y_address ]]; then
+    program "$read_aloud" "AT_SPI_BUS_ADDRESS=$a11y_address" "$brevon" Backup finished
+fi
 program "floor: Xlib" - "$build/bench/floor_xlib"
 # The same floor handed the same 900 KB: what the system's exec costs for
 # that many argument bytes, which no program can avoid.
@@ -100,6 +129,8 @@ peer gxmessage "gxmessage" NO_AT_BRIDGE=1 gxmessage -center -default okay "Backu
 peer yad "yad (one OK button)" NO_AT_BRIDGE=1 yad --text "Backup finished" --button=gtk-ok:0
 peer zenity "zenity --info" NO_AT_BRIDGE=1 zenity --info --text "Backup finished"
 ratio "$short" "$xm_c"
+[[ -n ${BREVON_BENCH_BEFORE:-} ]] && ratio "$short" "$before"
+[[ -n $a11y_address ]] && ratio "$read_aloud" "$short"
 ratio "$short" "$xm"
 ratio "$short" "floor: Xlib"
 ratio "$short" "floor: Xlib+Xft"
