@@ -45,6 +45,9 @@ struct BrevonA11yHost {
  * there. Returns null when the bus cannot be reached; the rest of the
  * joining goes on within dispatch, never blocking. */
 typedef void* (*BrevonA11yOpen)(const char* address, const struct BrevonA11yHost* host);
+/* The same, where the desktop names the accessibility bus only on the
+ * session bus at `session_address` (brevon_a11y_open_via_session): asks
+ * there without starting a bus that is not running, then joins it. */
 /* The descriptors to wait on, with the events wanted; returns how many of
  * `capacity` were filled. */
 typedef int (*BrevonA11yWatches)(void* bridge, struct pollfd* fds, int capacity);

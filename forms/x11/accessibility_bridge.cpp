@@ -13,12 +13,12 @@
 namespace forms::x11 {
 namespace {
 
-// Where the desktop says its accessibility bus is: the address a session
-// hands down to its programs, else the root window's AT_SPI_BUS property,
-// which the bus launcher sets while the bus runs.
-std::optional<std::string> announced_bus_address(const Connection& connection) {
-    if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS"); address && *address)
-        return std::string(address);
+struct BusAnnouncement {
+    std::string address;
+    bool via_session_bus; // the address is the session bus's, to ask there
+};
+
+std::optional<std::string> root_window_address(const Connection& connection) {
     ::Display* display = connection.display();
     const ::Atom name = XInternAtom(display, "AT_SPI_BUS", True);
     if (name == None)
@@ -34,6 +34,26 @@ std::optional<std::string> announced_bus_address(const Connection& connection) {
     if (type != XA_STRING || format != 8 || count == 0 || remaining != 0)
         return std::nullopt;
     return std::string(reinterpret_cast<const char*>(data), count);
+}
+
+const char* non_empty_variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// Where the desktop says its accessibility bus is: the address a session
+// hands down to its programs, else the root window's AT_SPI_BUS property,
+// which the bus launcher sets while the bus runs. In a Wayland session the
+// launcher sets no property, and only the session bus knows the address.
+std::optional<BusAnnouncement> announced_bus(const Connection& connection) {
+    if (const char* address = non_empty_variable("AT_SPI_BUS_ADDRESS"))
+        return BusAnnouncement{address, false};
+    if (std::optional<std::string> address = root_window_address(connection))
+        return BusAnnouncement{std::move(*address), false};
+    const char* session = non_empty_variable("DBUS_SESSION_BUS_ADDRESS");
+    if (session && non_empty_variable("WAYLAND_DISPLAY"))
+        return BusAnnouncement{session, true};
+    return std::nullopt;
 }
 
 // The bridge library sits at a fixed place relative to the program, the
@@ -56,22 +76,23 @@ template <typename Function> Function lookup(void* library, const char* name) {
 
 std::unique_ptr<AccessibilityBridge> AccessibilityBridge::join(const Connection& connection,
                                                                Window& window) {
-    const std::optional<std::string> address = announced_bus_address(connection);
-    if (!address)
+    const std::optional<BusAnnouncement> bus = announced_bus(connection);
+    if (!bus)
         return nullptr;
     // Loaded for good: libdbus keeps process-wide state that is not meant to
     // be unloaded.
     void* library = dlopen(bridge_path().c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library)
         return nullptr;
-    const Functions functions{lookup<BrevonA11yOpen>(library, "brevon_a11y_open"),
-                              lookup<BrevonA11yWatches>(library, "brevon_a11y_watches"),
+    const BrevonA11yOpen open = lookup<BrevonA11yOpen>(
+        library, bus->via_session_bus ? "brevon_a11y_open_via_session" : "brevon_a11y_open");
+    const Functions functions{lookup<BrevonA11yWatches>(library, "brevon_a11y_watches"),
                               lookup<BrevonA11yDispatch>(library, "brevon_a11y_dispatch"),
                               lookup<BrevonA11yClose>(library, "brevon_a11y_close")};
-    if (!functions.open || !functions.watches || !functions.dispatch || !functions.close)
+    if (!open || !functions.watches || !functions.dispatch || !functions.close)
         return nullptr;
     std::unique_ptr<AccessibilityBridge> bridge(new AccessibilityBridge(functions, window));
-    bridge->bridge_ = functions.open(address->c_str(), &bridge->host_);
+    bridge->bridge_ = open(bus->address.c_str(), &bridge->host_);
     if (!bridge->bridge_)
         return nullptr;
     return bridge;

@@ -30,7 +30,8 @@ class AccessibilityBridge {
         ~Window() = default;
     };
 
-    // Null when no bus is announced or it cannot be joined.
+    // Null when no bus is announced or it cannot be joined. Costs a property
+    // read when there is none.
     static std::unique_ptr<AccessibilityBridge> join(const Connection& connection, Window& window);
     AccessibilityBridge(const AccessibilityBridge&) = delete;
     AccessibilityBridge& operator=(const AccessibilityBridge&) = delete;
@@ -44,7 +45,6 @@ class AccessibilityBridge {
 
   private:
     struct Functions {
-        BrevonA11yOpen open;
         BrevonA11yWatches watches;
         BrevonA11yDispatch dispatch;
         BrevonA11yClose close;

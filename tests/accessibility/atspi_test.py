@@ -40,7 +40,10 @@ CASES = {
     "empty_argument": ([""], None),
 }
 # Cases about the bus itself rather than the tree.
-SPECIAL = ("no_bus", "bus_gone", "bad_requests")
+SPECIAL = ("no_bus", "bus_gone", "bad_requests", "session_bus", "session_no_launcher")
+# As in a Wayland session: the launcher sets no root window property there,
+# and the program asks the session bus for the accessibility bus instead.
+WAYLAND = {"WAYLAND_DISPLAY": "brevon-test-no-such-display"}
 
 
 def fail(message):
@@ -152,9 +155,10 @@ def pump(seconds, until=lambda: False):
     return until()
 
 
-def start_brevon(brevon, arguments):
+def start_brevon(brevon, arguments, environment=None):
     return subprocess.Popen([brevon.encode()] + [a if isinstance(a, bytes) else a.encode()
                                                  for a in arguments],
+                            env=dict(os.environ, **(environment or {})),
                             preexec_fn=die_with_parent)
 
 
@@ -279,7 +283,7 @@ def wait_painted(snap, pid, enter=False):
     expect(result.returncode == 0, f"brevon-snap failed ({result.returncode})")
 
 
-def run_tree_case(pyatspi, brevon, arguments, expected_text, print_tree):
+def run_tree_case(pyatspi, brevon, arguments, expected_text, print_tree, environment=None):
     events = []
 
     def on_event(event):
@@ -287,7 +291,7 @@ def run_tree_case(pyatspi, brevon, arguments, expected_text, print_tree):
 
     pyatspi.Registry.registerEventListener(on_event, "window:activate",
                                            "object:state-changed:focused")
-    program = start_brevon(brevon, arguments)
+    program = start_brevon(brevon, arguments, environment)
     app = find_application(pyatspi, program.pid)
     if print_tree:
         print("\n".join(describe(pyatspi, app)), flush=True)
@@ -314,6 +318,21 @@ def run_no_bus(brevon, snap):
     maps = mapped_libraries(program.pid)
     expect("brevon-atspi" not in maps and "libdbus" not in maps,
            "the accessibility bridge was loaded without a bus")
+    wait_painted(snap, program.pid, enter=True)
+    wait_exit(program, "Enter")
+
+
+def run_session_no_launcher(brevon, snap):
+    """A Wayland-like session whose session bus has no accessibility bus
+    running: the program starts none and goes on as a plain window."""
+    program = start_brevon(brevon, ["Session", "bus", "only"], WAYLAND)
+    wait_painted(snap, program.pid)
+    time.sleep(0.5)
+    launchers = subprocess.run(["pgrep", "-f", "at-spi-bus-launcher"], capture_output=True,
+                               text=True).stdout.split()
+    session = os.environ["DBUS_SESSION_BUS_ADDRESS"]
+    ours = [pid for pid in launchers if session in open(f"/proc/{pid}/environ").read()]
+    expect(not ours, "the program started the accessibility bus launcher")
     wait_painted(snap, program.pid, enter=True)
     wait_exit(program, "Enter")
 
@@ -388,6 +407,8 @@ def inner(brevon, snap, case):
     os.environ["NO_AT_BRIDGE"] = "1"  # the client itself is not to be read
     if case == "no_bus":
         return run_no_bus(brevon, snap)
+    if case == "session_no_launcher":
+        return run_session_no_launcher(brevon, snap)
     import pyatspi
     # Asking for the desktop starts the accessibility bus and its registry;
     # the bus launcher announces the bus on the root window.
@@ -396,6 +417,11 @@ def inner(brevon, snap, case):
         return run_bus_gone(pyatspi, brevon, snap)
     if case == "bad_requests":
         return run_bad_requests(pyatspi, brevon)
+    if case == "session_bus":
+        # Only the session bus knows the accessibility bus now.
+        subprocess.run(["xprop", "-root", "-remove", "AT_SPI_BUS"], check=True)
+        arguments, expected = CASES["short"]
+        return run_tree_case(pyatspi, brevon, arguments, expected, False, WAYLAND)
     if case == "--tree":
         arguments, expected = CASES["short"]
         return run_tree_case(pyatspi, brevon, arguments, expected, True)

@@ -4,14 +4,14 @@
 
 using forms::accessibility::atspi::BusLink;
 
-extern "C" {
+namespace {
 
-__attribute__((visibility("default"))) void* brevon_a11y_open(const char* address,
-                                                              const BrevonA11yHost* host) {
+// No exception leaves the library: a failure means no link.
+void* open_link(const char* address, BusLink::Bus bus, const BrevonA11yHost* host) {
     if (!address || !host)
         return nullptr;
     try {
-        auto* link = new BusLink(address, *host);
+        auto* link = new BusLink(address, bus, *host);
         if (!link->connected()) {
             delete link;
             return nullptr;
@@ -20,6 +20,20 @@ __attribute__((visibility("default"))) void* brevon_a11y_open(const char* addres
     } catch (...) {
         return nullptr;
     }
+}
+
+} // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) void* brevon_a11y_open(const char* address,
+                                                              const BrevonA11yHost* host) {
+    return open_link(address, BusLink::Bus::Accessibility, host);
+}
+
+__attribute__((visibility("default"))) void*
+brevon_a11y_open_via_session(const char* session_address, const BrevonA11yHost* host) {
+    return open_link(session_address, BusLink::Bus::Session, host);
 }
 
 __attribute__((visibility("default"))) int brevon_a11y_watches(void* bridge, pollfd* fds,

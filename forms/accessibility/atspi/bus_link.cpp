@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace forms::accessibility::atspi {
 namespace {
@@ -32,7 +33,17 @@ unsigned int watch_flags(short revents) {
 
 } // namespace
 
-BusLink::BusLink(const char* address, const BrevonA11yHost& host) : host_(host), objects_(host) {
+BusLink::BusLink(const char* address, Bus bus, const BrevonA11yHost& host)
+    : host_(host), objects_(host), bus_(bus) {
+    if (open(address))
+        say_hello();
+}
+
+BusLink::~BusLink() {
+    close();
+}
+
+bool BusLink::open(const char* address) {
     DBusError error;
     dbus_error_init(&error);
     // Connecting to a local socket does not wait on the other side; the
@@ -40,7 +51,7 @@ BusLink::BusLink(const char* address, const BrevonA11yHost& host) : host_(host),
     DBusConnection* connection = dbus_connection_open_private(address, &error);
     dbus_error_free(&error);
     if (!connection)
-        return;
+        return false;
     connection_.reset(connection);
     dbus_connection_set_exit_on_disconnect(connection, FALSE);
     if (!dbus_connection_set_watch_functions(connection, add_watch, remove_watch, toggle_watch,
@@ -48,17 +59,22 @@ BusLink::BusLink(const char* address, const BrevonA11yHost& host) : host_(host),
         !dbus_connection_set_timeout_functions(connection, add_timeout, remove_timeout, nullptr,
                                                this, nullptr) ||
         !dbus_connection_add_filter(connection, filter, this, nullptr)) {
-        connection_.reset();
-        return;
+        close();
+        return false;
     }
-    say_hello();
+    return true;
 }
 
-BusLink::~BusLink() {
+void BusLink::close() {
     if (!connection_)
         return;
     dbus_connection_remove_filter(connection_.get(), filter, this);
+    // Hands back every watch before the connection goes.
+    dbus_connection_set_watch_functions(connection_.get(), nullptr, nullptr, nullptr, nullptr,
+                                        nullptr);
+    watches_.clear();
     connection_.reset();
+    hello_serial_ = embed_serial_ = address_serial_ = 0;
 }
 
 int BusLink::watches(pollfd* fds, int capacity) const {
@@ -89,6 +105,14 @@ bool BusLink::dispatch(const pollfd* fds, int count) {
         ;
     if (!dbus_connection_get_is_connected(connection_.get()))
         gone_ = true;
+    // The session bus named the accessibility bus: leave it for that one.
+    if (!gone_ && !accessibility_address_.empty()) {
+        const std::string address = std::exchange(accessibility_address_, {});
+        close();
+        bus_ = Bus::Accessibility;
+        if (open(address.c_str()))
+            say_hello();
+    }
     if (const std::optional<std::size_t> node = objects_.take_action())
         host_.do_action(host_.context, *node);
     return connected();
@@ -157,8 +181,21 @@ void BusLink::on_reply(DBusMessage* reply) {
             gone_ = true;
             return;
         }
+        if (bus_ == Bus::Session) {
+            ask_bus_address();
+            return;
+        }
         objects_.set_bus_name(name);
         embed();
+    } else if (serial == address_serial_ && address_serial_ != 0) {
+        const char* address = nullptr;
+        if (failed ||
+            !dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID) ||
+            !*address) {
+            gone_ = true;
+            return;
+        }
+        accessibility_address_ = address;
     } else if (serial == embed_serial_ && embed_serial_ != 0) {
         // Without a registry no screen reader finds us: stay a plain window.
         const char* parent_name = nullptr;
@@ -193,6 +230,19 @@ void BusLink::say_hello() {
     send(Message(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
                                               DBUS_INTERFACE_DBUS, "Hello")),
          &hello_serial_);
+}
+
+// Asks the session bus where the accessibility bus is, without starting the
+// bus launcher when nobody runs it: then no one listens.
+void BusLink::ask_bus_address() {
+    Message call(dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                              "GetAddress"));
+    if (!call) {
+        gone_ = true;
+        return;
+    }
+    dbus_message_set_auto_start(call.get(), FALSE);
+    send(std::move(call), &address_serial_);
 }
 
 void BusLink::embed() {

@@ -2,7 +2,8 @@
 // program's own event loop: libdbus's watches become poll descriptors, the
 // bus greeting and the registration with the registry go on without ever
 // blocking, and once registered the window's activation and the focus are
-// announced.
+// announced. Where the desktop names the bus only on the session bus, the
+// link first asks there, without starting anything, and then moves on.
 #pragma once
 
 #include "forms/accessibility/atspi/dbus_message.h"
@@ -10,14 +11,17 @@
 #include "forms/accessibility/bridge_abi.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace forms::accessibility::atspi {
 
 class BusLink {
   public:
-    // Throws nothing; check connected() afterwards.
-    BusLink(const char* address, const BrevonA11yHost& host);
+    enum class Bus { Accessibility, Session };
+    // Joins the bus at `address`: the accessibility bus itself, or the
+    // session bus to ask for it. Check connected() afterwards.
+    BusLink(const char* address, Bus bus, const BrevonA11yHost& host);
     BusLink(const BusLink&) = delete;
     BusLink& operator=(const BusLink&) = delete;
     ~BusLink();
@@ -37,8 +41,12 @@ class BusLink {
 
     DBusHandlerResult on_message(DBusMessage* message);
     void on_reply(DBusMessage* reply);
+    bool open(const char* address);
+    void close();
+    void on_bus_address(DBusMessage* reply);
     void send(Message message, dbus_uint32_t* serial = nullptr);
     void say_hello();
+    void ask_bus_address();
     void embed();
     void announce();
     void emit(const std::string& path, const char* interface, const char* member,
@@ -50,6 +58,9 @@ class BusLink {
     std::vector<DBusWatch*> watches_;
     dbus_uint32_t hello_serial_ = 0;
     dbus_uint32_t embed_serial_ = 0;
+    dbus_uint32_t address_serial_ = 0;
+    Bus bus_;
+    std::string accessibility_address_; // found on the session bus, to join next
     bool gone_ = false;
 };
 
