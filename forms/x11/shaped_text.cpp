@@ -185,14 +185,27 @@ class ShapedParagraph {
     std::vector<XftFont*> choose_faces(const std::u32string& text) const {
         hb_unicode_funcs_t* unicode = hb_.hb_unicode_funcs_get_default();
         std::vector<XftFont*> faces(text.size());
+        // The letter and the marks before, composed as far as Unicode
+        // composes them: a face that lacks a mark may still have the
+        // letter that carries it, which shaping then picks.
+        hb_codepoint_t composed = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const char32_t c = text[i];
-            const bool follows = i > 0 && (attaches(hb_, unicode, c, text[i - 1]) ||
-                                           is_shared_script(hb_.hb_unicode_script(unicode, c)));
-            if (follows && XftCharExists(font_.display(), faces[i - 1], c))
+            const bool attached = i > 0 && attaches(hb_, unicode, c, text[i - 1]);
+            const bool follows =
+                i > 0 && (attached || is_shared_script(hb_.hb_unicode_script(unicode, c)));
+            hb_codepoint_t with_mark = 0;
+            if (follows && XftCharExists(font_.display(), faces[i - 1], c)) {
                 faces[i] = faces[i - 1];
-            else
+                composed = attached ? composed : c;
+            } else if (attached && hb_.hb_unicode_compose(unicode, composed, c, &with_mark) &&
+                       XftCharExists(font_.display(), faces[i - 1], with_mark)) {
+                faces[i] = faces[i - 1];
+                composed = with_mark;
+            } else {
                 faces[i] = font_.face_for(c);
+                composed = c;
+            }
         }
         return faces;
     }
@@ -236,8 +249,15 @@ class ShapedParagraph {
                 return;
             hb_font_t* shaper = hb_.hb_ft_font_create_referenced(lock.face());
             hb_.hb_shape(shaper, buffer, nullptr, 0);
+            take_glyphs(buffer, shaper, face);
             hb_.hb_font_destroy(shaper);
         }
+    }
+
+    // Takes the shaped glyphs over in logical order of their clusters. Each
+    // glyph advances as Xft draws it on its own, plus what shaping changed
+    // (kerning, for one), so shaped text lines up as plain text does.
+    void take_glyphs(hb_buffer_t* buffer, hb_font_t* shaper, XftFont* face) {
         unsigned count = 0;
         const hb_glyph_info_t* infos = hb_.hb_buffer_get_glyph_infos(buffer, &count);
         const hb_glyph_position_t* positions = hb_.hb_buffer_get_glyph_positions(buffer, &count);
@@ -251,8 +271,17 @@ class ShapedParagraph {
             const std::size_t first_glyph = glyphs_.size();
             const unsigned cluster = infos[g].cluster;
             for (; g < count && infos[g].cluster == cluster; ++g) {
-                glyphs_.push_back({face, infos[g].codepoint, scaled(positions[g].x_advance),
-                                   scaled(positions[g].x_offset), scaled(positions[g].y_offset)});
+                const hb_codepoint_t index = infos[g].codepoint;
+                const auto glyph = static_cast<FT_UInt>(index);
+                XGlyphInfo drawn{};
+                XftGlyphExtents(font_.display(), face, &glyph, 1, &drawn);
+                const hb_position_t change =
+                    positions[g].x_advance - hb_.hb_font_get_glyph_h_advance(shaper, index);
+                // A mark that shaping sets on its letter takes no room.
+                const long long advance =
+                    positions[g].x_advance == 0 ? 0 : drawn.xOff * subpixels + scaled(change);
+                glyphs_.push_back({face, index, advance, scaled(positions[g].x_offset),
+                                   scaled(positions[g].y_offset)});
             }
             order_.push_back(
                 {cluster, Cluster{first_glyph, glyphs_.size() - first_glyph, levels_[cluster]}});

@@ -25,9 +25,12 @@ struct ShapingLibrary {
     X(hb_language_get_default)                                                                     \
     X(hb_unicode_funcs_get_default)                                                                \
     X(hb_unicode_general_category)                                                                 \
+    X(hb_unicode_compose)                                                                          \
     X(hb_unicode_script)                                                                           \
     X(hb_ft_font_create_referenced)                                                                \
+    X(hb_ft_font_set_load_flags)                                                                   \
     X(hb_font_destroy)                                                                             \
+    X(hb_font_get_glyph_h_advance)                                                                 \
     X(hb_shape)                                                                                    \
     X(fribidi_get_bidi_types)                                                                      \
     X(fribidi_get_bracket_types)                                                                   \
