@@ -1,5 +1,7 @@
 #include "app/end_program.h"
 
+#include "forms/before_exit.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,6 +9,9 @@
 namespace app {
 
 void end_program() {
+    // What the toolkit must finish first, such as keeping a copied message
+    // on the clipboard after the program has gone; it never holds the exit.
+    forms::run_before_exit();
     std::exit(EXIT_SUCCESS);
 }
 

@@ -13,12 +13,13 @@ void run(const ProjectDescription& project, int argc, char** argv) {
         Application application(project, *backend);
         application.start();
         application.run();
+        // The last window is closed: the program is done. It ends from
+        // here, as from the OK handler, while the toolkit still stands.
+        project.exits.end();
     } catch (const std::exception& error) {
         project.exits.fail(error.what());
     }
-    // The last window is gone: the program is done.
-    project.exits.end();
-    std::terminate(); // exits.end never returns
+    std::terminate(); // neither exit returns
 }
 
 } // namespace forms

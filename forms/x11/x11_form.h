@@ -9,6 +9,7 @@
 #include "forms/text/line_layout.h"
 #include "forms/x11/accessibility_bridge.h"
 #include "forms/x11/canvas.h"
+#include "forms/x11/clipboard.h"
 #include "forms/x11/connection.h"
 #include "forms/x11/font.h"
 #include "forms/x11/window_properties.h"
@@ -69,6 +70,8 @@ class X11Form final : public FormPeer, private AccessibilityBridge::Window {
     bool is_auto_repeat(const XKeyEvent& release);
     void fire_default_button(EventSink& sink);
     void click(std::size_t control, EventSink& sink);
+    // Ctrl+C: puts the whole message on the clipboard.
+    void copy_to_clipboard(::Time time);
     std::optional<std::size_t> button_at(int x, int y) const;
 
     // The accessibility bus (x11_form_accessibility.cpp): joined after the
@@ -92,6 +95,7 @@ class X11Form final : public FormPeer, private AccessibilityBridge::Window {
     std::optional<std::size_t> pointer_target_;
     ::Window window_ = 0;
     std::unique_ptr<Canvas> canvas_;
+    std::unique_ptr<ClipboardOwner> clipboard_; // made on the first copy
     bool shown_ = false;
     bool mapped_once_ = false;
     AcknowledgeGuard guard_;

@@ -20,6 +20,8 @@ bool is_button(const ControlDescription& control) {
 } // namespace
 
 bool X11Form::handle(XEvent& event, EventSink& sink) {
+    if (clipboard_ && clipboard_->handle(event))
+        return true;
     switch (event.type) {
     case Expose:
         if (event.xexpose.count == 0)
@@ -110,6 +112,8 @@ void X11Form::on_key_press(XKeyEvent& key, EventSink& sink) {
     if (symbol == XK_Return || symbol == XK_KP_Enter) {
         if (default_button_)
             fire_default_button(sink);
+    } else if (symbol == XK_c && (key.state & ControlMask)) {
+        copy_to_clipboard(key.time);
     } else if (symbol == XK_Escape) {
         if (cancel_button_)
             click(*cancel_button_, sink);

@@ -49,15 +49,16 @@ std::pair<UniqueFd, UniqueFd> output_pipe() {
     return {UniqueFd(fds[0]), UniqueFd(fds[1])};
 }
 
-void read_available(const UniqueFd& fd, std::string& into) {
+// Reads what is there; true once the pipe has ended (no writer is left).
+bool read_available(const UniqueFd& fd, std::string& into) {
     if (!fd) {
-        return;
+        return true;
     }
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n <= 0) {
-            return;
+            return n == 0;
         }
         into.append(buffer, static_cast<std::size_t>(n));
     }
@@ -136,6 +137,23 @@ std::optional<ExitStatus> ChildProcess::wait_for_exit(std::chrono::milliseconds 
         std::this_thread::sleep_for(poll_interval);
     }
     return status_;
+}
+
+bool ChildProcess::output_closed(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool out_ended = false;
+    bool err_ended = false;
+    for (;;) {
+        out_ended = out_ended || read_available(stdout_, stdout_text_);
+        err_ended = err_ended || read_available(stderr_, stderr_text_);
+        if (out_ended && err_ended) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(poll_interval);
+    }
 }
 
 const std::string& ChildProcess::stderr_text() {

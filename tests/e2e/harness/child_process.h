@@ -38,6 +38,10 @@ class ChildProcess {
     // Waits up to `limit` for the process to end. Past the limit the process
     // is killed and the result is empty: it did not end by itself.
     std::optional<ExitStatus> wait_for_exit(std::chrono::milliseconds limit);
+    // Waits up to `limit` until nothing holds the write ends of the
+    // process's standard output and error any more, neither the process nor
+    // anything it started, so a reader sees their end.
+    bool output_closed(std::chrono::milliseconds limit);
     // Everything the process wrote so far.
     const std::string& stderr_text();
     const std::string& stdout_text();
