@@ -204,6 +204,46 @@ TEST_F(ClipboardTest, OffersTheUsualTargets) {
     EXPECT_FALSE(read_selection(x(), "CLIPBOARD", "image/png")) << "a target it cannot give";
 }
 
+TEST_F(ClipboardTest, AnswersSeveralTargetsInOneRequest) {
+    auto run = start_and_copy({"Backup finished"});
+    ASSERT_TRUE(wait_for_owner(x(), "CLIPBOARD"));
+
+    const auto values =
+        read_multiple(x(), "CLIPBOARD", {"UTF8_STRING", "image/png", "TIMESTAMP", "STRING"});
+    ASSERT_TRUE(values) << "MULTIPLE was refused";
+    ASSERT_EQ(values->size(), 4u);
+    ASSERT_TRUE((*values)[0]);
+    EXPECT_EQ((*values)[0]->bytes, "Backup finished");
+    EXPECT_FALSE((*values)[1]) << "a target it cannot give is marked refused";
+    ASSERT_TRUE((*values)[2]);
+    EXPECT_EQ((*values)[2]->type, "INTEGER");
+    ASSERT_TRUE((*values)[3]);
+    EXPECT_EQ((*values)[3]->bytes, "Backup finished");
+}
+
+// A requestor that dies in the middle of taking a long text in pieces
+// leaves the program (and later the keeper) serving everyone else.
+TEST_F(ClipboardTest, ARequestorThatVanishesMidTransferBreaksNothing) {
+    const std::vector<std::string> words = long_message_words();
+    auto run = start_and_copy(words);
+    ASSERT_TRUE(wait_for_owner(x(), "CLIPBOARD"));
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(abandon_incremental_read(x(), "CLIPBOARD", "UTF8_STRING"))
+            << "the long text did not go in pieces";
+    const auto text = clipboard_text();
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(*text == joined(words));
+    EXPECT_TRUE(run.process().running()) << run.process().stderr_text();
+
+    tap_key(x(), XK_Return);
+    ASSERT_TRUE(run.process().wait_for_exit(exit_limit));
+    EXPECT_TRUE(abandon_incremental_read(x(), "CLIPBOARD", "STRING"));
+    const auto kept = clipboard_text();
+    ASSERT_TRUE(kept) << "the keeper stopped serving";
+    EXPECT_TRUE(*kept == joined(words));
+}
+
 TEST_F(ClipboardTest, NothingIsCopiedOrLeftBehindWithoutAMessage) {
     auto run = start_and_copy({});
     std::this_thread::sleep_for(settle_time);

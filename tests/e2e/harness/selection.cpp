@@ -108,20 +108,21 @@ std::optional<Piece> take_increments(Display* display, Window window, Atom prope
     }
 }
 
-} // namespace
-
-std::optional<SelectionValue> read_selection(Display* display, const char* selection,
-                                             const char* target, std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    Requestor requestor(display);
-    const Atom property = intern(display, "E2E_SELECTION_VALUE");
-    XConvertSelection(display, intern(display, selection), intern(display, target), property,
-                      requestor.get(), CurrentTime);
+// Asks the owner and waits for its answer: the property it filled, or None.
+Atom convert(Display* display, const Requestor& requestor, const char* selection, Atom target,
+             Atom property, Clock::time_point deadline) {
+    XConvertSelection(display, intern(display, selection), target, property, requestor.get(),
+                      CurrentTime);
     XFlush(display);
     XEvent notify;
-    if (!next_event(display, requestor.get(), SelectionNotify, notify, deadline) ||
-        notify.xselection.property == None)
-        return std::nullopt;
+    if (!next_event(display, requestor.get(), SelectionNotify, notify, deadline))
+        return None;
+    return notify.xselection.property;
+}
+
+// The value in `property`, taken in pieces when the owner sends it so.
+std::optional<SelectionValue> take_value(Display* display, const Requestor& requestor,
+                                         Atom property, Clock::time_point deadline) {
     std::optional<Piece> value = take_property(display, requestor.get(), property);
     if (value->type == intern(display, "INCR"))
         value = take_increments(display, requestor.get(), property, deadline);
@@ -129,6 +130,61 @@ std::optional<SelectionValue> read_selection(Display* display, const char* selec
         return std::nullopt;
     return SelectionValue{atom_name(display, value->type), value->format, std::move(value->bytes),
                           std::move(value->items)};
+}
+
+} // namespace
+
+std::optional<SelectionValue> read_selection(Display* display, const char* selection,
+                                             const char* target, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    Requestor requestor(display);
+    const Atom property = intern(display, "E2E_SELECTION_VALUE");
+    if (convert(display, requestor, selection, intern(display, target), property, deadline) == None)
+        return std::nullopt;
+    return take_value(display, requestor, property, deadline);
+}
+
+std::optional<std::vector<std::optional<SelectionValue>>>
+read_multiple(Display* display, const char* selection, const std::vector<std::string>& targets,
+              std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    Requestor requestor(display);
+    const Atom pairs_property = intern(display, "E2E_MULTIPLE_PAIRS");
+    std::vector<long> pairs;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const std::string property = "E2E_MULTIPLE_" + std::to_string(i);
+        pairs.push_back(static_cast<long>(intern(display, targets[i].c_str())));
+        pairs.push_back(static_cast<long>(intern(display, property.c_str())));
+    }
+    XChangeProperty(display, requestor.get(), pairs_property, intern(display, "ATOM_PAIR"), 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(pairs.data()),
+                    static_cast<int>(pairs.size()));
+    if (convert(display, requestor, selection, intern(display, "MULTIPLE"), pairs_property,
+                deadline) != pairs_property)
+        return std::nullopt;
+    // The owner writes None over the property of each pair it refused.
+    const Piece answered = take_property(display, requestor.get(), pairs_property);
+    if (answered.items.size() != pairs.size())
+        return std::nullopt;
+    std::vector<std::optional<SelectionValue>> values;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const auto property = static_cast<Atom>(answered.items[2 * i + 1]);
+        values.push_back(property == None ? std::nullopt
+                                          : take_value(display, requestor, property, deadline));
+    }
+    return values;
+}
+
+bool abandon_incremental_read(Display* display, const char* selection, const char* target,
+                              std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    Requestor requestor(display);
+    const Atom property = intern(display, "E2E_SELECTION_VALUE");
+    if (convert(display, requestor, selection, intern(display, target), property, deadline) == None)
+        return false;
+    // Taking the INCR property asks for the first piece; the window goes at
+    // once, so the owner writes to a window that is gone.
+    return take_property(display, requestor.get(), property).type == intern(display, "INCR");
 }
 
 std::vector<std::string> atom_names(Display* display, const SelectionValue& value) {

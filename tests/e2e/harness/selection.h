@@ -29,6 +29,19 @@ std::optional<SelectionValue> read_selection(Display* display, const char* selec
                                              const char* target,
                                              std::chrono::milliseconds limit = exit_limit);
 
+// Asks for several targets in one request (MULTIPLE): one entry per target,
+// in order, empty where the owner refused that target. Nothing at all when
+// it refused the whole request or did not answer within `limit`.
+std::optional<std::vector<std::optional<SelectionValue>>>
+read_multiple(Display* display, const char* selection, const std::vector<std::string>& targets,
+              std::chrono::milliseconds limit = exit_limit);
+
+// Asks for `target` and goes away as a requestor whose program died would:
+// its window is destroyed just after it asked for the first piece. True
+// when the owner had begun to send the value in pieces (INCR).
+bool abandon_incremental_read(Display* display, const char* selection, const char* target,
+                              std::chrono::milliseconds limit = exit_limit);
+
 // The names of the atoms in a value of type ATOM (as TARGETS answers).
 std::vector<std::string> atom_names(Display* display, const SelectionValue& value);
 
