@@ -328,13 +328,38 @@ def run_session_no_launcher(brevon, snap):
     program = start_brevon(brevon, ["Session", "bus", "only"], WAYLAND)
     wait_painted(snap, program.pid)
     time.sleep(0.5)
-    launchers = subprocess.run(["pgrep", "-f", "at-spi-bus-launcher"], capture_output=True,
-                               text=True).stdout.split()
-    session = os.environ["DBUS_SESSION_BUS_ADDRESS"]
-    ours = [pid for pid in launchers if session in open(f"/proc/{pid}/environ").read()]
-    expect(not ours, "the program started the accessibility bus launcher")
+    expect(not session_launchers(), "the program started the accessibility bus launcher")
     wait_painted(snap, program.pid, enter=True)
     wait_exit(program, "Enter")
+
+
+def all_processes():
+    return [int(entry) for entry in os.listdir("/proc") if entry.isdigit()]
+
+
+def parent_of(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return int(stat.read().rsplit(")", 1)[1].split()[1])
+    except (OSError, ValueError, IndexError):
+        return None
+
+
+def session_launchers():
+    """The bus launchers started for this test's session bus."""
+    session = os.environ["DBUS_SESSION_BUS_ADDRESS"].encode()
+    found = []
+    for pid in all_processes():
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                if b"at-spi-bus-launcher" not in cmdline.read():
+                    continue
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                if b"DBUS_SESSION_BUS_ADDRESS=" + session + b"\0" in environ.read():
+                    found.append(pid)
+        except OSError:
+            pass
+    return found
 
 
 def a11y_bus_address():
@@ -352,14 +377,14 @@ def run_bus_gone(pyatspi, brevon, snap):
     find_application(pyatspi, program.pid)
     address = a11y_bus_address()
     expect("brevon-atspi" in mapped_libraries(program.pid), "the bridge is not loaded")
-    # The bus daemon is the one listening at the announced address.
-    launcher = subprocess.run(["pgrep", "-f", "at-spi-bus-launcher"], capture_output=True,
-                              text=True).stdout.split()
-    buses = subprocess.run(["pgrep", "-f", "dbus-daemon.*accessibility"], capture_output=True,
-                           text=True).stdout.split()
+    # This session's bus launcher and the bus daemon it started; other
+    # sessions' (tests running alongside) are left alone.
+    launchers = session_launchers()
+    expect(launchers, f"no accessibility bus launcher found for {address}")
+    buses = [pid for pid in all_processes() if parent_of(pid) in launchers]
     expect(buses, f"no accessibility bus daemon found for {address}")
-    for pid in launcher + buses:
-        os.kill(int(pid), signal.SIGKILL)
+    for pid in launchers + buses:
+        os.kill(pid, signal.SIGKILL)
     expect(alive_after(program, 1.0), "brevon ended when the bus went away")
     wait_painted(snap, program.pid, enter=True)
     wait_exit(program, "Enter with the bus gone")
