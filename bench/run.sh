@@ -41,7 +41,8 @@ work=$(mktemp -d)
 xvfb_pid=
 a11y_pid=
 cleanup() {
-    [[ -n $a11y_pid ]] && kill "$a11y_pid" 2>/dev/null && wait "$a11y_pid" 2>/dev/null
+    # The bus and the registry it started share a process group.
+    [[ -n $a11y_pid ]] && kill -- "-$a11y_pid" 2>/dev/null && wait "$a11y_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -91,7 +92,7 @@ ratio() { echo "ratio${tab}$1${tab}$2" >>"$list"; }
 a11y_config=/usr/share/defaults/at-spi2/accessibility.conf
 a11y_address=
 if [[ -r $a11y_config ]]; then
-    dbus-daemon --config-file="$a11y_config" --nofork --print-address=4 4>"$work/a11y-address" \
+    setsid dbus-daemon --config-file="$a11y_config" --nofork --print-address=4 4>"$work/a11y-address" \
         >"$work/a11y.log" 2>&1 &
     a11y_pid=$!
     for _ in $(seq 100); do
