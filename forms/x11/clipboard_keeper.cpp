@@ -85,8 +85,10 @@ class Keeper {
         // Another program may have copied in the meantime.
         if (XGetSelectionOwner(display_, atoms_.clipboard) != window_)
             _exit(0);
-        if (XGetSelectionOwner(display_, atoms_.clipboard_manager) != None && saved_by_manager())
+        if (XGetSelectionOwner(display_, atoms_.clipboard_manager) != None && saved_by_manager()) {
+            finish_transfers();
             _exit(0);
+        }
         while (!lost_)
             handle(*next_event(display_, std::nullopt));
         _exit(0);
@@ -114,6 +116,17 @@ class Keeper {
             handle(*event);
         }
         return true; // the manager has taken the clipboard over
+    }
+
+    // A manager may answer before it has taken every piece of a long text:
+    // go on while the pieces keep being taken.
+    void finish_transfers() {
+        while (server_.transferring()) {
+            const std::optional<XEvent> event = next_event(display_, Clock::now() + manager_limit);
+            if (!event)
+                return;
+            handle(*event);
+        }
     }
 
     void handle(const XEvent& event) {

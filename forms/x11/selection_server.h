@@ -35,6 +35,8 @@ class SelectionServer {
     // the last one, and forgets requestors that have gone. False for any
     // event that is not about a transfer.
     bool handle_transfer(const XEvent& event);
+    // Whether a text is still going out in pieces.
+    bool transferring() const { return !transfers_.empty(); }
 
   private:
     struct Reply {

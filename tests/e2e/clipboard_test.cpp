@@ -312,6 +312,10 @@ TEST_F(ClipboardTest, AClipboardManagerTakesTheTextOver) {
     EXPECT_TRUE(all_end_within(run.process().pid(), exit_limit))
         << "the keeper still runs after handing the text to the clipboard manager";
 
+    // The manager takes the clipboard once it has the last piece.
+    const auto deadline = Clock::now() + exit_limit;
+    while (selection_owner_pid(x(), "CLIPBOARD") != manager.pid() && Clock::now() < deadline)
+        std::this_thread::sleep_for(poll_interval);
     EXPECT_EQ(selection_owner_pid(x(), "CLIPBOARD"), manager.pid());
     const auto text = clipboard_text();
     ASSERT_TRUE(text) << "the clipboard manager has no text";

@@ -135,12 +135,15 @@ std::optional<SelectionValue> take_value(Display* display, const Requestor& requ
 } // namespace
 
 std::optional<SelectionValue> read_selection(Display* display, const char* selection,
-                                             const char* target, std::chrono::milliseconds limit) {
+                                             const char* target, std::chrono::milliseconds limit,
+                                             const std::function<void()>& answered) {
     const auto deadline = Clock::now() + limit;
     Requestor requestor(display);
     const Atom property = intern(display, "E2E_SELECTION_VALUE");
     if (convert(display, requestor, selection, intern(display, target), property, deadline) == None)
         return std::nullopt;
+    if (answered)
+        answered();
     return take_value(display, requestor, property, deadline);
 }
 

@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -24,10 +25,13 @@ struct SelectionValue {
 
 // Asks the owner of `selection` to convert it to `target` and reads the
 // answer. Nothing when there is no owner, it refuses, or it does not finish
-// within `limit`.
+// within `limit`. `answered`, when given, runs once the owner has answered
+// and before the value is taken, which for a long value means before the
+// owner has sent its pieces.
 std::optional<SelectionValue> read_selection(Display* display, const char* selection,
                                              const char* target,
-                                             std::chrono::milliseconds limit = exit_limit);
+                                             std::chrono::milliseconds limit = exit_limit,
+                                             const std::function<void()>& answered = {});
 
 // Asks for several targets in one request (MULTIPLE): one entry per target,
 // in order, empty where the owner refused that target. Nothing at all when

@@ -1,8 +1,11 @@
 // e2e-clipboard-manager: the smallest clipboard manager, for the tests. It
 // owns CLIPBOARD_MANAGER; asked for SAVE_TARGETS, it reads the clipboard's
-// text from its owner (the freedesktop clipboard-manager protocol), answers,
-// takes the clipboard over and serves the saved text from then on. Its
-// window carries its process id, so a test can tell who serves the text.
+// text from its owner (the freedesktop clipboard-manager protocol), takes
+// the clipboard over and serves the saved text from then on. Like the
+// managers of real desktops, it answers SAVE_TARGETS as soon as the owner
+// has answered its own request, before a long text has come in pieces, so
+// an owner must go on sending until the last piece. Its window carries its
+// process id, so a test can tell who serves the text.
 #include "harness/selection.h"
 
 #include <X11/Xatom.h>
@@ -59,12 +62,19 @@ int main() {
         const XSelectionRequestEvent& request = event.xselectionrequest;
         const Atom property = request.property == None ? request.target : request.property;
         if (request.selection == manager && request.target == save_targets) {
-            const auto text = e2e::read_selection(display, "CLIPBOARD", "UTF8_STRING");
+            bool answered = false;
+            const auto text =
+                e2e::read_selection(display, "CLIPBOARD", "UTF8_STRING", e2e::exit_limit, [&] {
+                    reply(display, request, property);
+                    XFlush(display);
+                    answered = true;
+                });
             if (text) {
                 saved = text->bytes;
                 XSetSelectionOwner(display, clipboard, window, CurrentTime);
             }
-            reply(display, request, text ? property : None);
+            if (!answered)
+                reply(display, request, None);
         } else if (request.selection == clipboard && request.target == targets) {
             const long list[] = {static_cast<long>(targets), static_cast<long>(utf8)};
             XChangeProperty(display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
