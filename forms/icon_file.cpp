@@ -90,7 +90,7 @@ std::optional<IconImage> decode_image(std::span<const std::uint8_t> image, int w
 
 } // namespace
 
-std::vector<IconImage> decode_argb_icon_images(std::span<const std::uint8_t> file) {
+std::vector<IconDirectoryEntry> read_icon_directory(std::span<const std::uint8_t> file) {
     if (file.size() < directory_header_size || u16(file, 0) != 0 || u16(file, 2) != 1) {
         return {};
     }
@@ -98,19 +98,62 @@ std::vector<IconImage> decode_argb_icon_images(std::span<const std::uint8_t> fil
     if (count == 0 || file.size() < directory_header_size + count * directory_entry_size) {
         return {};
     }
-    std::vector<IconImage> images;
+    std::vector<IconDirectoryEntry> entries;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t entry = directory_header_size + i * directory_entry_size;
-        // A stored width or height of 0 means 256.
-        const int width = file[entry] == 0 ? max_dimension : file[entry];
-        const int height = file[entry + 1] == 0 ? max_dimension : file[entry + 1];
         const std::size_t size = u32(file, entry + 8);
         const std::size_t offset = u32(file, entry + 12);
         if (offset > file.size() || size > file.size() - offset) {
             return {};
         }
+        entries.push_back({file[entry], file[entry + 1], file[entry + 2],
+                           static_cast<std::uint16_t>(u16(file, entry + 4)),
+                           static_cast<std::uint16_t>(u16(file, entry + 6)),
+                           file.subspan(offset, size)});
+    }
+    return entries;
+}
+
+std::vector<std::uint8_t> icon_group_directory(std::span<const IconDirectoryEntry> entries,
+                                               std::uint16_t first_id) {
+    std::vector<std::uint8_t> group;
+    const auto put16 = [&group](std::uint32_t v) {
+        group.push_back(static_cast<std::uint8_t>(v));
+        group.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    const auto put32 = [&put16](std::uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    put16(0);
+    put16(1);
+    put16(static_cast<std::uint32_t>(entries.size()));
+    std::uint32_t id = first_id;
+    for (const IconDirectoryEntry& entry : entries) {
+        group.push_back(entry.width);
+        group.push_back(entry.height);
+        group.push_back(entry.color_count);
+        group.push_back(0);
+        put16(entry.planes);
+        put16(entry.bit_count);
+        put32(static_cast<std::uint32_t>(entry.image.size()));
+        put16(id++);
+    }
+    return group;
+}
+
+std::vector<IconImage> decode_argb_icon_images(std::span<const std::uint8_t> file) {
+    const std::vector<IconDirectoryEntry> entries = read_icon_directory(file);
+    if (entries.empty()) {
+        return {};
+    }
+    std::vector<IconImage> images;
+    for (const IconDirectoryEntry& entry : entries) {
+        // A stored width or height of 0 means 256.
+        const int width = entry.width == 0 ? max_dimension : entry.width;
+        const int height = entry.height == 0 ? max_dimension : entry.height;
         bool bad = false;
-        auto image = decode_image(file.subspan(offset, size), width, height, bad);
+        auto image = decode_image(entry.image, width, height, bad);
         if (bad) {
             return {};
         }

@@ -18,6 +18,27 @@ struct IconImage {
     bool operator==(const IconImage&) const = default;
 };
 
+// One entry of an icon file's directory, with its image's bytes (a bitmap
+// or PNG image as the file stores it).
+struct IconDirectoryEntry {
+    std::uint8_t width; // as stored: 0 means 256
+    std::uint8_t height;
+    std::uint8_t color_count;
+    std::uint16_t planes;
+    std::uint16_t bit_count;
+    std::span<const std::uint8_t> image;
+};
+
+// The file's directory in the file's order; empty when the file is not an
+// icon file or an entry points outside it.
+std::vector<IconDirectoryEntry> read_icon_directory(std::span<const std::uint8_t> file);
+
+// The same directory as an icon group resource stores it: the 6-byte header,
+// then per image a 14-byte entry that ends in the image's number instead of
+// its offset, numbered from first_id in order.
+std::vector<std::uint8_t> icon_group_directory(std::span<const IconDirectoryEntry> entries,
+                                               std::uint16_t first_id);
+
 // The file's uncompressed 32-bit images, in the file's order. Images of other
 // depths are skipped. Any inconsistency (a short file, an entry pointing
 // outside it, a header that disagrees with its entry) makes the whole file
