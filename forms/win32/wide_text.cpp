@@ -1,0 +1,36 @@
+#include "forms/win32/wide_text.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace forms::win32 {
+
+std::wstring to_wide(std::string_view utf8) {
+    if (utf8.empty() || utf8.size() > INT_MAX)
+        return {};
+    const int size = static_cast<int>(utf8.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    if (length > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::string to_utf8(std::wstring_view wide) {
+    if (wide.empty() || wide.size() > INT_MAX)
+        return {};
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    if (length > 0)
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
+std::string failure(std::string_view what) {
+    return std::string(what) + " (error " + std::to_string(GetLastError()) + ")";
+}
+
+} // namespace forms::win32

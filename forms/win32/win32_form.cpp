@@ -1,0 +1,397 @@
+// A form's window: built from its description, changed by the operations
+// that handlers use, and laid out again when its monitor's DPI changes.
+#include "forms/win32/win32_form.h"
+
+#include "forms/win32/dpi.h"
+#include "forms/win32/fonts.h"
+#include "forms/win32/wide_text.h"
+#include "forms/win32/window_icon.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <variant>
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
+
+namespace forms::win32 {
+namespace {
+
+// Child window identifiers: the control's index plus this. IDOK and
+// IDCANCEL, which the dialog manager sends for Enter and Escape, stay free.
+constexpr WORD first_control_id = 100;
+
+DWORD window_style(const FormDescription& description) {
+    DWORD style = WS_OVERLAPPED | WS_CLIPCHILDREN;
+    if (description.border != BorderStyle::None)
+        style |= WS_CAPTION; // a title bar and a thin frame: fixed single
+    if (description.control_box)
+        style |= WS_SYSMENU;
+    if (description.min_button)
+        style |= WS_MINIMIZEBOX;
+    if (description.max_button)
+        style |= WS_MAXIMIZEBOX;
+    return description.border == BorderStyle::None ? (style | WS_POPUP) & ~WS_OVERLAPPED : style;
+}
+
+DWORD label_style(const LabelDescription& label) {
+    // SS_LEFT, SS_CENTER and SS_RIGHT wrap the text at words and clip it to
+    // the control; SS_NOPREFIX shows "&" as it stands.
+    DWORD style = WS_CHILD | SS_NOPREFIX;
+    switch (label.alignment) {
+    case Alignment::Left:
+        style |= SS_LEFT;
+        break;
+    case Alignment::Center:
+        style |= SS_CENTER;
+        break;
+    case Alignment::Right:
+        style |= SS_RIGHT;
+        break;
+    }
+    if (label.border == BorderStyle::FixedSingle)
+        style |= WS_BORDER;
+    if (label.visible)
+        style |= WS_VISIBLE;
+    return style;
+}
+
+DWORD button_style(const ButtonDescription& button) {
+    return WS_CHILD | WS_VISIBLE | WS_TABSTOP |
+           static_cast<DWORD>(button.is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+}
+
+// The primary monitor's work area: the screen less the task bar.
+RECT primary_work_area(HMONITOR& monitor) {
+    monitor = MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (monitor && GetMonitorInfoW(monitor, &info))
+        return info.rcWork;
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+} // namespace
+
+Win32Form::Win32Form(const FormDescription& description, const std::wstring& class_name,
+                     FatalHandler on_fatal)
+    : description_(description), on_fatal_(on_fatal), style_(window_style(description)),
+      ex_style_(0), dpi_(USER_DEFAULT_SCREEN_DPI), default_button_(default_button(description)),
+      cancel_button_(cancel_button(description)), first_focus_(first_focusable(description)) {
+    HMONITOR monitor = nullptr;
+    const RECT work = primary_work_area(monitor);
+    dpi_ = dpi_of_monitor(monitor);
+    const SIZE frame = frame_size(dpi_);
+    const PixelRect place =
+        start_placement(description, {frame.cx, frame.cy},
+                        {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    const std::wstring caption = to_wide(description.caption);
+    HWND window = CreateWindowExW(ex_style_, class_name.c_str(), caption.c_str(), style_, place.x,
+                                  place.y, place.width, place.height, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), this);
+    if (!window)
+        throw std::runtime_error(failure("cannot create the window"));
+    window_.reset(window);
+    try {
+        create_controls();
+        // The system may have put the window on a monitor of another density.
+        const UINT actual = dpi_of_window(window);
+        lay_out(actual);
+        const POINT top_left{place.x, place.y};
+        fit_frame(actual, &top_left);
+    } catch (...) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        throw;
+    }
+}
+
+Win32Form::~Win32Form() {
+    if (window_) {
+        // Destruction sends messages; they no longer reach this object.
+        SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+        window_.reset();
+    }
+}
+
+void Win32Form::create_controls() {
+    controls_.reserve(description_.controls.size());
+    for (std::size_t i = 0; i < description_.controls.size(); ++i) {
+        const ControlDescription& control = description_.controls[i];
+        Control built{&control, nullptr, {}, true, {}, {}};
+        const wchar_t* window_class = L"BUTTON";
+        DWORD style = 0;
+        if (const auto* label = std::get_if<LabelDescription>(&control)) {
+            window_class = L"STATIC";
+            style = label_style(*label);
+            built.text = std::string(label->text);
+            built.visible = label->visible;
+            built.background = std::make_unique<ColorBrush>(label->back_color);
+        } else {
+            const auto& button = std::get<ButtonDescription>(control);
+            style = button_style(button);
+            built.text = std::string(button.caption);
+        }
+        const std::wstring text = to_wide(built.text.view());
+        built.window =
+            CreateWindowExW(0, window_class, text.c_str(), style, 0, 0, 0, 0, window_.get(),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(first_control_id + i)),
+                            GetModuleHandleW(nullptr), nullptr);
+        if (!built.window) {
+            throw std::runtime_error(
+                failure("cannot create the control " + std::string(control_name(control))));
+        }
+        controls_.push_back(std::move(built));
+    }
+}
+
+void Win32Form::lay_out(UINT dpi) {
+    dpi_ = dpi;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        Control& control = controls_[i];
+        FontHandle font = create_font(control_font(description_, i), dpi);
+        SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+        control.font = std::move(font); // the old one is no longer in use
+        const PixelRect bounds = pixel_bounds(description_, i, dpi);
+        MoveWindow(control.window, bounds.x, bounds.y, bounds.width, bounds.height, TRUE);
+    }
+    set_icons(dpi);
+}
+
+SIZE Win32Form::frame_size(UINT dpi) const {
+    const PixelSize client = client_pixel_size(description_, dpi);
+    return window_size_for_client(client.width, client.height, style_, ex_style_, dpi);
+}
+
+void Win32Form::fit_frame(UINT dpi, const POINT* top_left) {
+    SIZE size = frame_size(dpi);
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (top_left ? 0 : SWP_NOMOVE);
+    const POINT at = top_left ? *top_left : POINT{0, 0};
+    SetWindowPos(window_.get(), nullptr, at.x, at.y, size.cx, size.cy, flags);
+    // Correct by what the client area really is, should the frame differ
+    // from what the system computed (themes, older systems).
+    RECT client{};
+    GetClientRect(window_.get(), &client);
+    const PixelSize want = client_pixel_size(description_, dpi);
+    const LONG dx = want.width - (client.right - client.left);
+    const LONG dy = want.height - (client.bottom - client.top);
+    if (dx != 0 || dy != 0) {
+        RECT frame{};
+        GetWindowRect(window_.get(), &frame);
+        SetWindowPos(window_.get(), nullptr, 0, 0, frame.right - frame.left + dx,
+                     frame.bottom - frame.top + dy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    }
+}
+
+void Win32Form::set_icons(UINT dpi) {
+    if (description_.icon.empty())
+        return;
+    IconHandle big = icon_from_file(description_.icon, system_metric(SM_CXICON, dpi));
+    IconHandle small = icon_from_file(description_.icon, system_metric(SM_CXSMICON, dpi));
+    SendMessageW(window_.get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+    SendMessageW(window_.get(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    big_icon_ = std::move(big);
+    small_icon_ = std::move(small);
+}
+
+bool Win32Form::set_text(std::size_t index, Text text) {
+    if (index >= controls_.size())
+        return false;
+    Control& control = controls_[index];
+    const std::wstring wide = to_wide(text.view());
+    if (!SetWindowTextW(control.window, wide.c_str()))
+        return false;
+    control.text = std::move(text);
+    return true;
+}
+
+bool Win32Form::get_text(std::size_t index, Text& text) {
+    if (index >= controls_.size())
+        return false;
+    text = controls_[index].text;
+    return true;
+}
+
+bool Win32Form::set_visible(std::size_t index, bool visible) {
+    if (index >= controls_.size())
+        return false;
+    ShowWindow(controls_[index].window, visible ? SW_SHOWNA : SW_HIDE);
+    controls_[index].visible = visible;
+    return true;
+}
+
+bool Win32Form::show() {
+    HWND window = window_.get();
+    ShowWindow(window, SW_SHOWNORMAL);
+    if (!UpdateWindow(window))
+        return false;
+    guard_.window_shown(static_cast<EventTime>(GetTickCount()));
+    restore_focus();
+    // A program started from a script may not take the foreground; then the
+    // task bar button flashes until the user comes to the window, so the
+    // message is never lost behind other windows.
+    if (!SetForegroundWindow(window) || GetForegroundWindow() != window) {
+        FLASHWINFO flash{};
+        flash.cbSize = sizeof flash;
+        flash.hwnd = window;
+        flash.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
+        FlashWindowEx(&flash);
+    }
+    return true;
+}
+
+void Win32Form::run(EventSink& sink) {
+    sink_ = &sink;
+    MSG message;
+    for (;;) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0)
+            return; // the window is gone: WM_QUIT
+        if (got == -1)
+            fail(failure("cannot read the window's messages"));
+        if (filter_input(message))
+            continue;
+        if (window_ && IsDialogMessageW(window_.get(), &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+LRESULT CALLBACK Win32Form::window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!form)
+        return DefWindowProcW(window, message, w, l);
+    // No exception may cross into the system's code that called us.
+    try {
+        return form->handle(window, message, w, l);
+    } catch (const std::exception& error) {
+        form->fail(error.what());
+    } catch (...) {
+        form->fail("unexpected failure in the window procedure");
+    }
+}
+
+// `window` is the form's window; window_ holds it only once CreateWindowExW
+// has returned.
+LRESULT Win32Form::handle(HWND window, UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+    case WM_CTLCOLORSTATIC:
+        return on_color_static(window, reinterpret_cast<HDC>(w), reinterpret_cast<HWND>(l));
+    case WM_COMMAND:
+        on_command(LOWORD(w), HIWORD(w));
+        return 0;
+    case DM_GETDEFID:
+        if (default_button_)
+            return MAKELRESULT(first_control_id + *default_button_, DC_HASDEFID);
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(w) == WA_INACTIVE)
+            remember_focus();
+        else
+            restore_focus();
+        return 0;
+    case WM_SETFOCUS:
+        restore_focus();
+        return 0;
+    case WM_GETDPISCALEDSIZE: {
+        // The window keeps its size in twips: the frame for the new density
+        // is worked out, not scaled.
+        *reinterpret_cast<SIZE*>(l) = frame_size(static_cast<UINT>(w));
+        return TRUE;
+    }
+    case WM_DPICHANGED:
+        on_dpi_changed(HIWORD(w), *reinterpret_cast<const RECT*>(l));
+        return 0;
+    case WM_DESTROY:
+        // Closed by the user (close box, system menu, Alt+F4): the window
+        // is going, and with it the event loop.
+        static_cast<void>(window_.release());
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, w, l);
+    }
+}
+
+LRESULT Win32Form::on_color_static(HWND window, HDC dc, HWND control) {
+    for (const Control& c : controls_) {
+        if (c.window != control || !c.background)
+            continue;
+        const auto& label = std::get<LabelDescription>(*c.description);
+        SetBkColor(dc, color_ref(label.back_color));
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        return reinterpret_cast<LRESULT>(c.background->get());
+    }
+    return DefWindowProcW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                          reinterpret_cast<LPARAM>(control));
+}
+
+void Win32Form::on_command(WORD id, WORD code) {
+    if (code != BN_CLICKED)
+        return;
+    if (id == IDCANCEL) {
+        // Escape: the cancel button's, where there is one; else nothing.
+        if (cancel_button_)
+            click(*cancel_button_);
+        return;
+    }
+    if (id == IDOK) {
+        if (default_button_)
+            click(*default_button_);
+        return;
+    }
+    if (const auto control = control_of(id))
+        click(*control);
+}
+
+void Win32Form::on_dpi_changed(UINT dpi, const RECT& suggested) {
+    lay_out(dpi);
+    const POINT top_left{suggested.left, suggested.top};
+    fit_frame(dpi, &top_left);
+}
+
+void Win32Form::remember_focus() {
+    HWND focus = GetFocus();
+    if (focus && IsChild(window_.get(), focus))
+        last_focus_ = focus;
+}
+
+void Win32Form::restore_focus() {
+    if (last_focus_) {
+        SetFocus(last_focus_);
+    } else if (first_focus_) {
+        SetFocus(controls_[*first_focus_].window);
+    }
+}
+
+void Win32Form::click(std::size_t control) {
+    if (sink_)
+        sink_->fire(control, Event::Click);
+}
+
+std::optional<std::size_t> Win32Form::control_of(WORD id) const {
+    if (id < first_control_id)
+        return std::nullopt;
+    const auto index = static_cast<std::size_t>(id - first_control_id);
+    if (index >= controls_.size())
+        return std::nullopt;
+    return index;
+}
+
+void Win32Form::fail(const std::string& reason) const {
+    on_fatal_(reason);
+    std::abort(); // on_fatal_ never returns
+}
+
+} // namespace forms::win32
