@@ -1,5 +1,6 @@
 #include "forms/win32/clipboard.h"
 
+#include "forms/text/line_ends.h"
 #include "forms/win32/wide_text.h"
 
 #include <cstring>
@@ -7,17 +8,6 @@
 
 namespace forms::win32 {
 namespace {
-
-std::wstring with_crlf(std::wstring_view text) {
-    std::wstring out;
-    out.reserve(text.size() + text.size() / 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r'))
-            out += L'\r';
-        out += text[i];
-    }
-    return out;
-}
 
 class OpenClipboardScope {
   public:
@@ -37,7 +27,7 @@ class OpenClipboardScope {
 } // namespace
 
 bool copy_to_clipboard(HWND owner, std::string_view text) {
-    const std::wstring wide = with_crlf(to_wide(text));
+    const std::wstring wide = with_crlf_line_ends(std::wstring_view(to_wide(text)));
     const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
     if (!memory)
