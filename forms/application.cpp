@@ -11,6 +11,12 @@ Application::Application(const ProjectDescription& project, Backend& backend)
     : project_(project), backend_(backend) {}
 
 void Application::start() {
+    switch (project_.threading) {
+    case Threading::SingleThreaded:
+        // Every handler runs on this thread, from the backend's event loop;
+        // the toolkit starts no thread of its own.
+        break;
+    }
     const FormDescription& description = project_.startup_form;
     peer_ = backend_.create_form(description);
     form_.emplace(description, *peer_);
