@@ -36,16 +36,23 @@ class WindowClass {
     std::wstring name_;
 };
 
+// Set before the first window exists, since a window keeps the awareness
+// it was made with.
+struct DpiAwareness {
+    DpiAwareness() { win32::become_dpi_aware(); }
+};
+
 class Win32Backend final : public Backend {
   public:
     Win32Backend(const ProgramIdentity& identity, FatalHandler on_fatal)
-        : on_fatal_(on_fatal), window_class_((win32::become_dpi_aware(), identity.class_name)) {}
+        : on_fatal_(on_fatal), window_class_(identity.class_name) {}
 
     std::unique_ptr<FormPeer> create_form(const FormDescription& description) override {
         return std::make_unique<win32::Win32Form>(description, window_class_.name(), on_fatal_);
     }
 
   private:
+    DpiAwareness dpi_awareness_;
     FatalHandler on_fatal_;
     WindowClass window_class_;
 };
