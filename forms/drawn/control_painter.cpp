@@ -63,6 +63,10 @@ void end_with_ellipsis(TextLine& line, int max_width, const FontMetrics& font) {
 
 } // namespace
 
+bool can_draw(const FontDescription& font) {
+    return !font.underline && !font.strikeout && font.charset == 0;
+}
+
 PixelRect label_text_area(const LabelDescription& label, const PixelRect& bounds) {
     return bounds.inset(border_width(label.border));
 }

@@ -13,6 +13,11 @@
 
 namespace forms::drawn {
 
+// Whether the painter shows text in `font` as described: it draws no lines
+// under or through text, and reads text as Unicode, which the ANSI
+// character set (0) is a part of but a symbol set is not.
+bool can_draw(const FontDescription& font);
+
 // The area inside a label's border where its text goes.
 PixelRect label_text_area(const LabelDescription& label, const PixelRect& bounds);
 

@@ -29,7 +29,7 @@ double desktop_dpi(::Display* display) {
 // through or under the text, or for a symbol character set, would not look
 // as described, so such a form is refused rather than shown wrongly.
 void refuse_undrawable_font(std::string_view control, const FontDescription& font) {
-    if (font.underline || font.strikeout || font.charset != 0) {
+    if (!drawn::can_draw(font)) {
         throw std::runtime_error(std::string(control) +
                                  ": underlined, struck-out or non-ANSI fonts cannot be drawn");
     }
