@@ -34,6 +34,10 @@ class Win32Form final : public FormPeer {
     static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
 
   private:
+    // Child window identifiers: the control's index plus this. IDOK and
+    // IDCANCEL, which the dialog manager sends for Enter and Escape, stay free.
+    static constexpr WORD first_control_id = 100;
+
     struct Control {
         const ControlDescription* description;
         HWND window; // a child: destroyed with the form's window
