@@ -146,9 +146,13 @@ void Win32Form::lay_out(UINT dpi) {
         SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
         control.font = std::move(font); // the old one is no longer in use
         const PixelRect bounds = pixel_bounds(description_, i, dpi);
-        MoveWindow(control.window, bounds.x, bounds.y, bounds.width, bounds.height, TRUE);
+        MoveWindow(control.window, bounds.x, bounds.y, bounds.width, bounds.height, FALSE);
     }
     set_icons(dpi);
+    // A control moved or resized may keep bits of its old picture; everything
+    // is drawn again in the new size and fonts.
+    RedrawWindow(window_.get(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 SIZE Win32Form::frame_size(UINT dpi) const {
