@@ -33,14 +33,29 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBREVON_BUILD_TESTS=OFF \
-    -DBREVON_BUILD_BENCH=ON >/dev/null
+    -DBREVON_BUILD_BENCH=ON -DBREVON_WINDOWS_BUILDS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target brevon brevon_atspi brevon_bench bench_launch \
     floor_xlib floor_xft >/dev/null
+# Brevon.exe and the Win32 floor, measured under Wine when the cross
+# compilers and wine64 are there (scripts/setup.sh --test installs them).
+wine64=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+brevon_exe="$build/windows-x86_64/app/Brevon.exe"
+floor_exe="$build/windows-x86_64/bench/floor_win32.exe"
+if [[ -x $wine64 ]] && cmake --build "$build" --target brevon_windows >/dev/null 2>&1 &&
+    [[ -f $brevon_exe && -f $floor_exe ]]; then
+    with_wine=1
+else
+    with_wine=
+    echo "Brevon.exe is not measured: no cross compilers, no wine64 or no Windows build" >&2
+fi
 
 work=$(mktemp -d)
 xvfb_pid=
 a11y_pid=
+wine_prefix=
 cleanup() {
+    [[ -n $wine_prefix ]] && "$root/tests/e2e/wine/wine_prefix.sh" remove "$wine_prefix"
     # The bus and the registry it started share a process group.
     [[ -n $a11y_pid ]] && kill -- "-$a11y_pid" 2>/dev/null && wait "$a11y_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
@@ -124,6 +139,18 @@ program "floor: Xlib" - "$build/bench/floor_xlib"
 # that many argument bytes, which no program can avoid.
 program "floor: Xlib, 900 KB of arguments" - "$build/bench/floor_xlib" @words:900000
 program "floor: Xlib+Xft" - "$build/bench/floor_xft"
+exe_label="Brevon.exe Backup finished, Wine"
+win32_floor="floor: Win32 window, Wine"
+if [[ -n $with_wine ]]; then
+    # One prefix, and one Wine server kept running for all runs, so that each
+    # run counts the program's own start, not the server's.
+    wine_prefix="$work/wine-prefix"
+    "$root/tests/e2e/wine/wine_prefix.sh" create "$wine_prefix"
+    WINEPREFIX=$wine_prefix "$wineserver" -p
+    wine_env="WINEPREFIX=$wine_prefix WINEDEBUG=-all"
+    program "$exe_label" "$wine_env" "$wine64" "$brevon_exe" Backup finished
+    program "$win32_floor" "$wine_env" "$wine64" "$floor_exe"
+fi
 peer x11-utils "$xm_c" LC_ALL=C xmessage -center -default okay "Backup finished"
 peer x11-utils "$xm" - xmessage -center -default okay "Backup finished"
 peer gxmessage "gxmessage" NO_AT_BRIDGE=1 gxmessage -center -default okay "Backup finished"
@@ -133,6 +160,7 @@ ratio "$short" "$xm_c"
 [[ -n ${BREVON_BENCH_BEFORE:-} ]] && ratio "$short" "$before"
 [[ -n $a11y_address ]] && ratio "$read_aloud" "$short"
 ratio "$short" "$xm"
+[[ -n $with_wine ]] && ratio "$exe_label" "$win32_floor"
 ratio "$short" "floor: Xlib"
 ratio "$short" "floor: Xlib+Xft"
 ratio "floor: Xlib+Xft" "$xm_c"

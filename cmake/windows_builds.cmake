@@ -7,9 +7,10 @@
 # Brevon.exe) and BREVON_WINDOWS_FLOOR_X86_64 (the benchmark's Win32 floor
 # program), and the target `brevon_windows` that builds them all. Leaves them
 # unset, with a note, when a cross compiler is missing
-# (scripts/setup.sh --test installs them).
+# (scripts/setup.sh --test installs them). Off by default, as it builds the
+# program twice more; scripts/test.sh and bench/run.sh turn it on.
 
-option(BREVON_WINDOWS_BUILDS "Also build Brevon.exe for Windows, for the tests and the benchmark" ON)
+option(BREVON_WINDOWS_BUILDS "Also build Brevon.exe for Windows, for the tests and the benchmark" OFF)
 if(NOT BREVON_WINDOWS_BUILDS OR CMAKE_CROSSCOMPILING)
   return()
 endif()

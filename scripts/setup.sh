@@ -11,7 +11,8 @@ BUILD_PACKAGES="cmake g++ make pkg-config libx11-dev libxft-dev libfontconfig1-d
 TEST_PACKAGES="xvfb libxtst-dev libgtest-dev googletest x11-utils desktop-file-utils
   dpkg-dev zlib1g-dev binutils man-db groff-base lintian
   fonts-dejavu-core fonts-droid-fallback fonts-noto-color-emoji fonts-noto-core
-  locales dbus dbus-x11 at-spi2-core python3-pyatspi procps"
+  locales dbus dbus-x11 at-spi2-core python3-pyatspi procps
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64"
 
 usage() {
     echo "usage: scripts/setup.sh [--build | --test]" >&2
