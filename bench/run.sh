@@ -16,7 +16,8 @@ runs=${1:-20}
 # install, and reported as not measured when they do not.
 needed=(xvfb x11-utils libx11-dev libxft-dev libxrandr-dev libfontconfig-dev libxtst-dev
         libdbus-1-dev dbus at-spi2-core
-        cmake g++ fonts-liberation)
+        cmake g++ fonts-liberation libharfbuzz-dev libfribidi-dev
+        fonts-dejavu-core fonts-droid-fallback fonts-noto-core)
 peers=(gxmessage yad zenity)
 missing=()
 for package in "${needed[@]}" "${peers[@]}"; do
@@ -124,11 +125,21 @@ xm="xmessage ($locale_label)"
 : >"$list"
 program "$short" - "$brevon" Backup finished
 program "$long" - "$brevon" @words:900000
+# The same notice in scripts that need fallback faces, shaping and bidi,
+# which load only for such text.
+cjk="brevon, Japanese (CJK)"
+hebrew="brevon, Hebrew"
+arabic="brevon, Arabic"
+program "$cjk" - "$brevon" "バックアップが完了しました"
+program "$hebrew" - "$brevon" "הגיבוי הסתיים"
+program "$arabic" - "$brevon" "اكتمل النسخ الاحتياطي"
 # The program as it was before a change, measured in the same run:
 #   BREVON_BENCH_BEFORE=/path/to/the/old/brevon bench/run.sh
 before="brevon Backup finished, before"
+long_before="brevon, 900 KB of words, before"
 if [[ -n ${BREVON_BENCH_BEFORE:-} ]]; then
     program "$before" - "$BREVON_BENCH_BEFORE" Backup finished
+    program "$long_before" - "$BREVON_BENCH_BEFORE" @words:900000
 fi
 read_aloud="brevon Backup finished, accessibility bus"
 if [[ -n $a11y_address ]]; then
@@ -157,7 +168,13 @@ peer gxmessage "gxmessage" NO_AT_BRIDGE=1 gxmessage -center -default okay "Backu
 peer yad "yad (one OK button)" NO_AT_BRIDGE=1 yad --text "Backup finished" --button=gtk-ok:0
 peer zenity "zenity --info" NO_AT_BRIDGE=1 zenity --info --text "Backup finished"
 ratio "$short" "$xm_c"
-[[ -n ${BREVON_BENCH_BEFORE:-} ]] && ratio "$short" "$before"
+if [[ -n ${BREVON_BENCH_BEFORE:-} ]]; then
+    ratio "$short" "$before"
+    ratio "$long" "$long_before"
+fi
+ratio "$cjk" "$short"
+ratio "$hebrew" "$short"
+ratio "$arabic" "$short"
 [[ -n $a11y_address ]] && ratio "$read_aloud" "$short"
 ratio "$short" "$xm"
 [[ -n $with_wine ]] && ratio "$exe_label" "$win32_floor"

@@ -26,6 +26,7 @@ clang++ -std=c++20 -g -O1 -Wall -Wextra -Wpedantic -Werror \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -I "$root" \
     tests/fuzz/text_layout_fuzzer.cpp forms/text/utf8.cpp forms/text/line_layout.cpp \
+    forms/text/unit_lines.cpp forms/text/ellipsis.cpp forms/text/bidi_order.cpp \
     -o "$build/text_layout_fuzzer"
 
 # New inputs go to build-fuzz/corpus/; the committed seeds stay as they are.

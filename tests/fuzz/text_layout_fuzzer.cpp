@@ -3,11 +3,21 @@
 // characters have no width and some are wide. Checks what the decoder and
 // the layout promise for every input, and stops (abort) on the first break.
 //
+// The path for text that needs shaping is fuzzed too, apart from the shaping
+// libraries themselves: each paragraph is cut into clusters (a letter with
+// the marks and joined characters after it), wrapped between clusters,
+// given bidi levels by a simple rule, put in visual order, and its last
+// line cut for the ellipsis.
+//
 // The first byte picks the box: the number of lines shown and, mostly, the
 // label's own text width; the rest is the text.
+#include "forms/text/bidi_order.h"
+#include "forms/text/ellipsis.h"
 #include "forms/text/line_layout.h"
+#include "forms/text/unit_lines.h"
 #include "forms/text/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -245,6 +255,104 @@ void check_layout(const std::u32string& decoded, const std::vector<forms::LaidOu
         check(shown_paragraphs == paragraphs.size(), "nothing is cut off while the box has room");
 }
 
+// Characters that join the cluster before them, as shaping groups them.
+bool joins_previous(char32_t c, char32_t previous) {
+    return (c >= 0x0300 && c <= 0x036F) || c == 0x200D || previous == 0x200D ||
+           (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF);
+}
+
+// A stand-in for bidi levels: Hebrew and Arabic letters right to left,
+// digits one level up inside a right-to-left paragraph.
+std::uint8_t level_of(char32_t c, std::uint8_t paragraph_level) {
+    if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF))
+        return 1;
+    if (c >= U'0' && c <= U'9')
+        return paragraph_level == 1 ? 2 : 0;
+    return paragraph_level;
+}
+
+struct Cluster {
+    std::size_t first; // in the paragraph
+    std::size_t size;
+};
+
+// Wraps a paragraph between clusters and checks the lines, their order, the
+// ellipsis cut and the visual order of each line.
+void check_clusters(const std::u32string& paragraph, const Box& box) {
+    std::vector<Cluster> clusters;
+    std::vector<forms::TextUnit> units;
+    for (std::size_t i = 0; i < paragraph.size(); ++i) {
+        const char32_t c = paragraph[i];
+        if (i > 0 && !clusters.empty() && c != U' ' && paragraph[i - 1] != U' ' &&
+            joins_previous(c, paragraph[i - 1])) {
+            ++clusters.back().size;
+            units.back().advance += advance(c);
+            continue;
+        }
+        clusters.push_back({i, 1});
+        units.push_back({advance(c), c == U' '});
+    }
+    const std::uint8_t paragraph_level =
+        !paragraph.empty() && level_of(paragraph.front(), 0) == 1 ? 1 : 0;
+    const auto lines = forms::wrap_units(units, box.max_width, box.max_lines);
+    check(box.max_lines == 0 || !lines.empty(), "a paragraph gives a line when one is wanted");
+    std::size_t next = 0;
+    for (const forms::UnitLine& line : lines) {
+        check(line.begin >= next && line.begin <= line.end && line.end <= units.size(),
+              "cluster lines come in order");
+        for (std::size_t i = next; i < line.begin; ++i)
+            check(units[i].blank, "only blanks are left out between lines");
+        long long width = 0;
+        for (std::size_t i = line.begin; i < line.end; ++i)
+            width += units[i].advance;
+        check(width == line.width, "a cluster line measures its clusters");
+        check(line.width <= box.max_width || line.end - line.begin <= 1,
+              "a cluster line fits unless it holds one cluster");
+        next = line.end;
+
+        const std::span<const forms::TextUnit> shown(units.data() + line.begin,
+                                                     line.end - line.begin);
+        const std::size_t kept = forms::units_before_ellipsis(shown, box.max_width, 9);
+        long long kept_width = 9;
+        for (std::size_t i = 0; i < kept; ++i)
+            kept_width += shown[i].advance;
+        check(kept <= shown.size(), "the ellipsis keeps part of the line");
+        check(kept == 0 || (kept_width <= box.max_width && !shown[kept - 1].blank),
+              "what the ellipsis keeps fits with it and ends in no blank");
+
+        std::vector<std::uint8_t> levels;
+        std::size_t trailing = 0;
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            levels.push_back(level_of(paragraph[clusters[i].first], paragraph_level));
+            trailing = units[i].blank ? trailing + 1 : 0;
+        }
+        std::vector<std::size_t> order = forms::visual_order(levels, trailing, paragraph_level);
+        const bool uniform = std::all_of(levels.begin(), levels.end(),
+                                         [&](std::uint8_t l) { return l == levels.front(); });
+        std::vector<std::size_t> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            check(sorted[i] == i, "the visual order holds every cluster once");
+        if (uniform && trailing == 0 && !levels.empty()) {
+            for (std::size_t i = 0; i < order.size(); ++i)
+                check(order[i] == (levels.front() % 2 == 1 ? order.size() - 1 - i : i),
+                      "one direction reads straight or reversed");
+        }
+    }
+    // With one character a cluster, the clusters wrap as the characters do.
+    if (clusters.size() == paragraph.size()) {
+        std::string utf8;
+        for (char32_t c : paragraph)
+            utf8 += encode(c);
+        const auto plain = forms::layout_lines(utf8, box.max_width, box.max_lines, advance);
+        check(plain.size() == lines.size() || (paragraph.empty() && plain.empty()),
+              "clusters of one character give as many lines as characters");
+        for (std::size_t i = 0; i < std::min(plain.size(), lines.size()); ++i)
+            check(plain[i].text == paragraph.substr(lines[i].begin, lines[i].end - lines[i].begin),
+                  "clusters of one character wrap as characters do");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -264,5 +372,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < lines.size(); ++i)
         check(more[i].text == lines[i].text && more[i].width == lines[i].width,
               "the first lines do not depend on how many are shown");
+
+    for (const std::u32string& paragraph : paragraphs_of(decoded))
+        check_clusters(paragraph, box);
     return 0;
 }
