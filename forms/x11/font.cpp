@@ -24,7 +24,16 @@ using Pattern = std::unique_ptr<FcPattern, DestroyPattern>;
 // sans; fontconfig takes the first it has.
 constexpr std::array<std::string_view, 3> substitutes{"Liberation Sans", "Arimo", "sans-serif"};
 
-Pattern font_pattern(const FontDescription& description, double dpi) {
+// On a display with a colour map (8-bit PseudoColor) there are no shades to
+// blend glyph edges with, and smoothed glyphs come out as solid blocks:
+// glyphs are drawn as plain pixels there, drawn by Xlib rather than Render.
+bool has_true_colour(::Display* display, int screen) {
+    const int visual_class = DefaultVisual(display, screen)->c_class;
+    return visual_class == TrueColor || visual_class == DirectColor;
+}
+
+Pattern font_pattern(const FontDescription& description, double dpi, ::Display* display,
+                     int screen) {
     Pattern pattern(FcPatternCreate());
     if (!pattern)
         throw std::runtime_error("cannot create a font pattern");
@@ -37,11 +46,16 @@ Pattern font_pattern(const FontDescription& description, double dpi) {
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(description.weight));
     FcPatternAddInteger(pattern.get(), FC_SLANT,
                         description.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    if (!has_true_colour(display, screen)) {
+        FcPatternAddBool(pattern.get(), FC_ANTIALIAS, FcFalse);
+        FcPatternAddBool(pattern.get(), XFT_CORE, FcTrue);
+        FcPatternAddBool(pattern.get(), XFT_RENDER, FcFalse);
+    }
     return pattern;
 }
 
 XftFont* open_font(::Display* display, int screen, const FontDescription& description, double dpi) {
-    Pattern requested = font_pattern(description, dpi);
+    Pattern requested = font_pattern(description, dpi, display, screen);
     // A real face of the described family or of a metric-compatible one;
     // "sans-serif" alone is only a last resort.
     const std::array<std::string_view, 3> wanted{description.face, substitutes[0], substitutes[1]};
@@ -127,7 +141,7 @@ double Font::scale_of(XftFont* face) const {
 }
 
 XftFont* Font::open_fallback(char32_t character) const {
-    Pattern requested = font_pattern(description_, dpi_);
+    Pattern requested = font_pattern(description_, dpi_, display_, screen_);
     FcCharSet* wanted = FcCharSetCreate();
     if (!wanted)
         return font_;

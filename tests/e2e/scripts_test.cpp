@@ -173,5 +173,24 @@ TEST_F(Scripts, LongTextShowsWholeLinesAndEndsWithAnEllipsis) {
     EXPECT_EQ(marks, 3);
 }
 
+TEST_F(Scripts, TextIsReadableOnAColourMappedDisplay) {
+    // On an 8-bit PseudoColor display smoothed glyphs would come out as
+    // solid blocks; the text is drawn in plain pixels there instead, so the
+    // two words still differ and leave most of their line unpainted.
+    ScreenConfig eight_bit;
+    eight_bit.depth = 8;
+    TestDisplay& target = display(eight_bit);
+    const auto label_on_eight_bit = [&](const std::string& text) {
+        return label_of_run(ProgramWindow(target.x(), target.name(), binary(), {text}));
+    };
+    const Image first = label_on_eight_bit("Backup finished");
+    const Image second = label_on_eight_bit("Backup finishes");
+    EXPECT_GT(differing_pixels(first, second), 10);
+    const auto line = bounding_box(first, first.bounds(), is_dark());
+    ASSERT_TRUE(line);
+    EXPECT_LT(count(first, *line, is_dark()), line->width * line->height / 2) << "text, not a bar";
+    EXPECT_GT(count(first, first.bounds(), is_colour(info_colour)), 0) << "the band's colour shows";
+}
+
 } // namespace
 } // namespace e2e

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <iomanip>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -92,14 +93,28 @@ std::optional<Image> grab(Display* display, Window window, const Rect& area) {
         return std::nullopt;
     }
     const Visual* visual = attributes.visual;
+    // A display with a colour map (8 bits, PseudoColor) says what colour
+    // each pixel value stands for; a true-colour one holds it in the bits.
+    const bool mapped = visual->c_class != TrueColor && visual->c_class != DirectColor;
+    std::map<unsigned long, Rgb> colour_of;
+    const auto colour = [&](unsigned long pixel) -> Rgb {
+        if (!mapped)
+            return {channel(pixel, visual->red_mask), channel(pixel, visual->green_mask),
+                    channel(pixel, visual->blue_mask)};
+        if (const auto known = colour_of.find(pixel); known != colour_of.end())
+            return known->second;
+        XColor entry{};
+        entry.pixel = pixel;
+        XQueryColor(display, attributes.colormap, &entry);
+        const Rgb rgb{static_cast<std::uint8_t>(entry.red >> 8),
+                      static_cast<std::uint8_t>(entry.green >> 8),
+                      static_cast<std::uint8_t>(entry.blue >> 8)};
+        return colour_of.emplace(pixel, rgb).first->second;
+    };
     Image image(area.width, area.height);
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const unsigned long pixel = XGetPixel(raw.get(), x, y);
-            image.set(x, y,
-                      {channel(pixel, visual->red_mask), channel(pixel, visual->green_mask),
-                       channel(pixel, visual->blue_mask)});
-        }
+        for (int x = 0; x < image.width(); ++x)
+            image.set(x, y, colour(XGetPixel(raw.get(), x, y)));
     }
     return image;
 }

@@ -75,8 +75,9 @@ XvfbServer::XvfbServer(const ScreenConfig& screen) : screen_(screen) {
 
     std::vector<std::string> args{
         "Xvfb", "-displayfd", std::to_string(display_fd_in_child), "-screen", "0",
-        std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24", "-nolisten",
-        "tcp",
+        std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" +
+            std::to_string(screen.depth),
+        "-nolisten", "tcp",
         // Keep root properties and state when the
         // last client leaves.
         "-noreset"};

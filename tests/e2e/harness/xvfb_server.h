@@ -17,6 +17,8 @@ struct ScreenConfig {
     int height = 1024;
     // The physical density the server reports; 0 keeps Xvfb's own.
     int physical_dpi = 0;
+    // Bits a pixel: 24 is true colour, 8 a colour map (PseudoColor).
+    int depth = 24;
 
     friend bool operator==(const ScreenConfig&, const ScreenConfig&) = default;
 };
