@@ -1,12 +1,16 @@
 // The Win32 floor: the least a Windows program can do to show a window of
 // the message window's size, painted, and end on Enter. No controls, no
-// fonts, no resources; the benchmark runs it under Wine beside Brevon.exe.
+// resources; the benchmark runs it under Wine beside Brevon.exe. Started
+// with any argument it also draws one line of text in Arial, as the X11
+// floor floor_xft does: what the system's fonts cost a program that shows
+// text at all.
 #include <windows.h>
 
 namespace {
 
 constexpr int client_width = 361;
 constexpr int client_height = 94;
+HFONT text_font = nullptr;
 
 LRESULT CALLBACK floor_window(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
@@ -14,6 +18,12 @@ LRESULT CALLBACK floor_window(HWND window, UINT message, WPARAM wparam, LPARAM l
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
         FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+        if (text_font != nullptr) {
+            RECT line{0, 0, client_width, client_height / 2};
+            SelectObject(dc, text_font);
+            SetBkMode(dc, TRANSPARENT);
+            DrawTextW(dc, L"Backup finished", -1, &line, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
         EndPaint(window, &paint);
         return 0;
     }
@@ -32,7 +42,12 @@ LRESULT CALLBACK floor_window(HWND window, UINT message, WPARAM wparam, LPARAM l
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
+    if (arguments != nullptr && arguments[0] != L'\0') {
+        text_font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH, L"Arial");
+    }
     WNDCLASSW window_class{};
     window_class.lpfnWndProc = floor_window;
     window_class.hInstance = instance;

@@ -152,6 +152,7 @@ program "floor: Xlib, 900 KB of arguments" - "$build/bench/floor_xlib" @words:90
 program "floor: Xlib+Xft" - "$build/bench/floor_xft"
 exe_label="Brevon.exe Backup finished, Wine"
 win32_floor="floor: Win32 window, Wine"
+win32_text_floor="floor: Win32 window + Arial string, Wine"
 if [[ -n $with_wine ]]; then
     # One prefix, and one Wine server kept running for all runs, so that each
     # run counts the program's own start, not the server's.
@@ -161,6 +162,7 @@ if [[ -n $with_wine ]]; then
     wine_env="WINEPREFIX=$wine_prefix WINEDEBUG=-all"
     program "$exe_label" "$wine_env" "$wine64" "$brevon_exe" Backup finished
     program "$win32_floor" "$wine_env" "$wine64" "$floor_exe"
+    program "$win32_text_floor" "$wine_env" "$wine64" "$floor_exe" text
 fi
 peer x11-utils "$xm_c" LC_ALL=C xmessage -center -default okay "Backup finished"
 peer x11-utils "$xm" - xmessage -center -default okay "Backup finished"
@@ -178,6 +180,7 @@ ratio "$arabic" "$short"
 [[ -n $a11y_address ]] && ratio "$read_aloud" "$short"
 ratio "$short" "$xm"
 [[ -n $with_wine ]] && ratio "$exe_label" "$win32_floor"
+[[ -n $with_wine ]] && ratio "$exe_label" "$win32_text_floor"
 ratio "$short" "floor: Xlib"
 ratio "$short" "floor: Xlib+Xft"
 ratio "floor: Xlib+Xft" "$xm_c"
