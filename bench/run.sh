@@ -55,10 +55,12 @@ work=$(mktemp -d)
 xvfb_pid=
 a11y_pid=
 wine_prefix=
+session_pid=
 cleanup() {
     [[ -n $wine_prefix ]] && "$root/tests/e2e/wine/wine_prefix.sh" remove "$wine_prefix"
-    # The bus and the registry it started share a process group.
+    # Each bus shares a process group with what it started (the registry).
     [[ -n $a11y_pid ]] && kill -- "-$a11y_pid" 2>/dev/null && wait "$a11y_pid" 2>/dev/null
+    [[ -n $session_pid ]] && kill -- "-$session_pid" 2>/dev/null && wait "$session_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -103,19 +105,32 @@ peer() { # package label environment argv...
 ratio() { echo "ratio${tab}$1${tab}$2" >>"$list"; }
 
 # A private accessibility bus, as a session with a screen reader has one;
-# the desktop's registry starts on it when the program registers. Without
-# it, no program here finds a bus and brevon loads nothing for one.
+# the desktop's registry starts on it when the program registers. The bus
+# gets a private session bus and its own address in its environment, which
+# the registry inherits: without them the registry would start a session
+# bus and a bus launcher of its own, and the launcher would announce its
+# bus on the root window to every program measured after it. Without this
+# bus no program here finds one, and brevon loads nothing for one.
 a11y_config=/usr/share/defaults/at-spi2/accessibility.conf
 a11y_address=
 if [[ -r $a11y_config ]]; then
-    setsid dbus-daemon --config-file="$a11y_config" --nofork --print-address=4 4>"$work/a11y-address" \
-        >"$work/a11y.log" 2>&1 &
-    a11y_pid=$!
+    setsid dbus-daemon --session --nofork --print-address=4 4>"$work/session-address" \
+        >"$work/session.log" 2>&1 &
+    session_pid=$!
     for _ in $(seq 100); do
-        [[ -s $work/a11y-address ]] && break
+        [[ -s $work/session-address ]] && break
         sleep 0.05
     done
-    a11y_address=$(head -n1 "$work/a11y-address")
+    a11y_address="unix:path=$work/a11y-bus"
+    setsid env DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/session-address")" \
+        AT_SPI_BUS_ADDRESS="$a11y_address" dbus-daemon --config-file="$a11y_config" --nofork \
+        --address="$a11y_address" >"$work/a11y.log" 2>&1 &
+    a11y_pid=$!
+    for _ in $(seq 100); do
+        [[ -S $work/a11y-bus ]] && break
+        sleep 0.05
+    done
+    [[ -S $work/a11y-bus ]] || a11y_address=
 fi
 
 short="brevon Backup finished"
