@@ -40,6 +40,8 @@ void X11Form::next_event(XEvent& event, EventSink& sink) {
 }
 
 void X11Form::join_accessibility_bus() {
+    // The picture goes to the server before the bridge is even looked for.
+    XFlush(connection_.display());
     accessibility_ = AccessibilityBridge::join(connection_, *this);
 }
 
