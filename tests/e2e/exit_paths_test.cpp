@@ -121,7 +121,7 @@ TEST_F(SpaceKey, ClicksOnRelease) {
 
     press_key(x, XK_space);
     std::this_thread::sleep_for(settle_time);
-    EXPECT_TRUE(run.process().running()) << "the program ended while Space was still down";
+    ASSERT_TRUE(run.process().running()) << "the program ended while Space was still down";
 
     release_key(x, XK_space);
     const auto status = run.process().wait_for_exit(exit_limit);

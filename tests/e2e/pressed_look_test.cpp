@@ -56,7 +56,7 @@ TEST_F(PressedLook, SpaceHeldDownLooksPushedIn) {
     const Image held = run.image();
     EXPECT_FALSE(held.crop(layout.button) == before.crop(layout.button))
         << "the button does not look pressed while Space is down";
-    EXPECT_TRUE(run.process().running());
+    ASSERT_TRUE(run.process().running()) << "the program ended while Space was down";
 
     release_key(x, XK_space);
     const auto status = run.process().wait_for_exit(exit_limit);

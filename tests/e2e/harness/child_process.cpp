@@ -1,43 +1,18 @@
 #include "child_process.h"
 
 #include "limits.h"
+#include "spawn.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 
-extern char** environ;
-
 namespace e2e {
 namespace {
-
-// The parent's environment with DISPLAY replaced (or removed).
-std::vector<std::string> child_environment(const std::optional<std::string>& display) {
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (std::strncmp(*entry, "DISPLAY=", 8) != 0) {
-            env.emplace_back(*entry);
-        }
-    }
-    if (display) {
-        env.push_back("DISPLAY=" + *display);
-    }
-    return env;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (auto& text : strings) {
-        result.push_back(text.data());
-    }
-    result.push_back(nullptr);
-    return result;
-}
 
 // A pipe whose read end stays with the test and never blocks.
 std::pair<UniqueFd, UniqueFd> output_pipe() {
@@ -64,40 +39,20 @@ bool read_available(const UniqueFd& fd, std::string& into) {
     }
 }
 
-class SpawnActions {
-  public:
-    SpawnActions() { posix_spawn_file_actions_init(&actions_); }
-    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-    posix_spawn_file_actions_t* get() { return &actions_; }
-
-  private:
-    posix_spawn_file_actions_t actions_;
-};
-
 } // namespace
 
 ChildProcess::ChildProcess(const Launch& launch) {
     auto [out_read, out_write] = output_pipe();
     auto [err_read, err_write] = output_pipe();
 
-    SpawnActions actions;
-    posix_spawn_file_actions_addopen(actions.get(), 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(actions.get(), out_write.get(), 1);
-    posix_spawn_file_actions_adddup2(actions.get(), err_write.get(), 2);
-
-    std::vector<std::string> argv_strings{launch.program};
-    argv_strings.insert(argv_strings.end(), launch.args.begin(), launch.args.end());
-    auto argv = pointers(argv_strings);
-    auto env_strings = child_environment(launch.display);
-    auto envp = pointers(env_strings);
-
-    const int error = posix_spawn(&pid_, launch.program.c_str(), actions.get(), nullptr,
-                                  argv.data(), envp.data());
-    if (error != 0) {
-        throw std::runtime_error("cannot start " + launch.program + ": " + std::strerror(error));
-    }
+    SpawnRequest request;
+    request.argv.push_back(launch.program);
+    request.argv.insert(request.argv.end(), launch.args.begin(), launch.args.end());
+    std::vector<std::string> changes = launch.environment;
+    changes.push_back(launch.display ? "DISPLAY=" + *launch.display : "DISPLAY");
+    request.env = environment_with(changes);
+    request.redirects = {{0, -1}, {1, out_write.get()}, {2, err_write.get()}};
+    pid_ = spawn_with_test(request);
     stdout_ = std::move(out_read);
     stderr_ = std::move(err_read);
 }
@@ -172,7 +127,7 @@ void ChildProcess::drain() {
 }
 
 void ChildProcess::kill_and_reap() {
-    ::kill(pid_, SIGKILL);
+    kill_group(pid_, SIGKILL);
     int status = 0;
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }

@@ -1,6 +1,7 @@
 // A program started by a test, with its output captured and a bounded wait
 // for its end. A process still running when its owner goes away is killed
-// and reaped, so no test leaves a stray window or zombie behind.
+// and reaped, and one still running when the test process ends is killed by
+// the kernel (see spawn.h), so no test leaves a stray window or zombie.
 #pragma once
 
 #include "exit_status.h"
@@ -20,6 +21,8 @@ struct Launch {
     // The DISPLAY the program sees; none means DISPLAY is removed from its
     // environment.
     std::optional<std::string> display;
+    // Further changes to its environment: "NAME=value", or "NAME" to remove.
+    std::vector<std::string> environment = {};
 };
 
 class ChildProcess {

@@ -1,6 +1,7 @@
 #include "xvfb_server.h"
 
 #include "limits.h"
+#include "spawn.h"
 #include "unique_fd.h"
 
 #include <cerrno>
@@ -8,13 +9,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace e2e {
 namespace {
@@ -54,47 +52,33 @@ std::string read_display_number(const UniqueFd& fd) {
 
 } // namespace
 
-XvfbServer::XvfbServer(const ScreenConfig& screen) : screen_(screen) {
+XvfbServer::XvfbServer(const ScreenConfig& screen, const std::vector<std::string>& options)
+    : screen_(screen) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         throw failure(std::string("pipe: ") + std::strerror(errno));
     }
     UniqueFd read_end(fds[0]);
     UniqueFd write_end(fds[1]);
-    if (write_end.get() == display_fd_in_child) {
-        // dup2 onto itself would keep close-on-exec; move it out of the way.
-        write_end.reset(::fcntl(fds[1], F_DUPFD_CLOEXEC, display_fd_in_child + 1));
-    }
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, write_end.get(), display_fd_in_child);
-
-    std::vector<std::string> args{
-        "Xvfb", "-displayfd", std::to_string(display_fd_in_child), "-screen", "0",
-        std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" +
-            std::to_string(screen.depth),
-        "-nolisten", "tcp",
-        // Keep root properties and state when the
-        // last client leaves.
-        "-noreset"};
+    SpawnRequest request;
+    request.argv = {"Xvfb", "-displayfd", std::to_string(display_fd_in_child), "-screen", "0",
+                    std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" +
+                        std::to_string(screen.depth),
+                    "-nolisten", "tcp",
+                    // Keep root properties and state when the last client
+                    // leaves.
+                    "-noreset"};
     if (screen.physical_dpi > 0) {
-        args.insert(args.end(), {"-dpi", std::to_string(screen.physical_dpi)});
+        request.argv.insert(request.argv.end(), {"-dpi", std::to_string(screen.physical_dpi)});
     }
-    std::vector<char*> argv;
-    for (auto& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-
-    const int error = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        pid_ = -1;
-        throw failure(std::string("cannot start: ") + std::strerror(error));
+    request.argv.insert(request.argv.end(), options.begin(), options.end());
+    request.env = environment_with({});
+    request.redirects = {{0, -1}, {1, -1}, {2, -1}, {display_fd_in_child, write_end.get()}};
+    try {
+        pid_ = spawn_with_test(request);
+    } catch (const std::runtime_error& error) {
+        throw failure(error.what());
     }
     write_end.reset(); // only Xvfb writes now; its end closes the pipe on exit
     try {
@@ -115,12 +99,12 @@ void XvfbServer::stop() {
     if (pid_ <= 0) {
         return;
     }
-    ::kill(pid_, SIGTERM);
+    kill_group(pid_, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + exit_limit;
     int status = 0;
     while (::waitpid(pid_, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(pid_, SIGKILL);
+            kill_group(pid_, SIGKILL);
             ::waitpid(pid_, &status, 0);
             break;
         }

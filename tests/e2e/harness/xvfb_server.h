@@ -1,10 +1,12 @@
 // A private virtual X server for one group of tests. Xvfb picks a free
 // display number itself (-displayfd), so groups running in parallel never
-// meet; the server is stopped by its process id when the owner goes away.
+// meet; the server is stopped when the owner goes away, and dies with the
+// test process in any case (see spawn.h).
 #pragma once
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace e2e {
 
@@ -25,8 +27,9 @@ struct ScreenConfig {
 
 class XvfbServer {
   public:
-    // Throws std::runtime_error when Xvfb cannot be started.
-    explicit XvfbServer(const ScreenConfig& screen);
+    // Throws std::runtime_error when Xvfb cannot be started. `options` are
+    // further Xvfb arguments, e.g. {"-auth", file}.
+    explicit XvfbServer(const ScreenConfig& screen, const std::vector<std::string>& options = {});
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
     ~XvfbServer();
