@@ -1,5 +1,7 @@
 #include "forms/x11/connection.h"
 
+#include "forms/x11/display_opening.h"
+
 #include <X11/XKBlib.h>
 
 #include <csignal>
@@ -46,11 +48,15 @@ Connection::Connection(FatalHandler on_fatal) : on_fatal_(on_fatal) {
     std::signal(SIGPIPE, SIG_IGN);
     XSetIOErrorHandler(on_io_error);
     XSetErrorHandler(on_protocol_error);
-    display_.reset(XOpenDisplay(nullptr));
+    if (display_name.empty())
+        throw std::runtime_error("cannot open display: DISPLAY is not set");
+    OpenedDisplay opened = open_display(server_answer_limit);
+    display_.reset(opened.display);
     if (!display_) {
-        throw std::runtime_error(display_name.empty()
-                                     ? std::string("cannot open display: DISPLAY is not set")
-                                     : "cannot open display '" + display_name + "'");
+        std::string reason = "cannot open display '" + display_name + "'";
+        if (!opened.failure.empty())
+            reason += ": " + opened.failure;
+        throw std::runtime_error(reason);
     }
     display_name = DisplayString(display_.get());
     screen_ = DefaultScreen(display_.get());

@@ -63,7 +63,7 @@ bool forward(int from, int to) {
 
 } // namespace
 
-DisplayProxy::DisplayProxy(const std::string& server_display) {
+ClaimedDisplay::ClaimedDisplay() {
     for (int display = first_display; display <= last_display && !listener_; ++display) {
         // The lock file keeps X servers started meanwhile off this number.
         // (Built up in steps: GCC 12 warns wrongly on literal + to_string.)
@@ -85,19 +85,23 @@ DisplayProxy::DisplayProxy(const std::string& server_display) {
             ::listen(fd.get(), 1) == 0) {
             listener_ = std::move(fd);
             lock_file_ = lock;
-            display_name_ = ':' + std::to_string(display);
+            name_ = ':' + std::to_string(display);
         } else {
             ::unlink(lock.c_str());
         }
     }
     if (!listener_)
         throw std::runtime_error("no free display number for the proxy");
+}
 
+ClaimedDisplay::~ClaimedDisplay() {
+    ::unlink(lock_file_.c_str());
+}
+
+DisplayProxy::DisplayProxy(const std::string& server_display) {
     int wake[2];
-    if (::pipe2(wake, O_CLOEXEC) != 0) {
-        ::unlink(lock_file_.c_str());
+    if (::pipe2(wake, O_CLOEXEC) != 0)
         throw system_error("pipe");
-    }
     wake_read_.reset(wake[0]);
     wake_write_.reset(wake[1]);
     thread_ = std::thread([this, server_display] { pass_through(server_display); });
@@ -107,14 +111,13 @@ DisplayProxy::~DisplayProxy() {
     const char stop = 1;
     [[maybe_unused]] const ssize_t n = ::write(wake_write_.get(), &stop, 1);
     thread_.join();
-    ::unlink(lock_file_.c_str());
 }
 
 void DisplayProxy::pass_through(const std::string& server_display) {
-    pollfd waiting[2] = {{listener_.get(), POLLIN, 0}, {wake_read_.get(), POLLIN, 0}};
+    pollfd waiting[2] = {{claimed_.listener(), POLLIN, 0}, {wake_read_.get(), POLLIN, 0}};
     if (::poll(waiting, 2, -1) <= 0 || waiting[1].revents != 0)
         return;
-    UniqueFd client(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    UniqueFd client(::accept4(claimed_.listener(), nullptr, nullptr, SOCK_CLOEXEC));
     if (!client)
         return;
     UniqueFd server;

@@ -14,6 +14,36 @@
 
 namespace e2e {
 
+// A display number of the test's own: a listening socket under the name
+// clients look for, and the lock file that keeps X servers off the number.
+class ClaimedDisplay {
+  public:
+    // Throws std::runtime_error when no number is free.
+    ClaimedDisplay();
+    ClaimedDisplay(const ClaimedDisplay&) = delete;
+    ClaimedDisplay& operator=(const ClaimedDisplay&) = delete;
+    ~ClaimedDisplay();
+
+    const std::string& name() const { return name_; } // e.g. ":612"
+    int listener() const { return listener_.get(); }
+
+  private:
+    std::string name_;
+    std::string lock_file_;
+    UniqueFd listener_;
+};
+
+// A display that takes connections and never says a word: the kernel
+// accepts each client on the test's listening socket, and nobody reads what
+// the client sends or answers it, as with a server that has hung.
+class SilentDisplay {
+  public:
+    const std::string& display_name() const { return claimed_.name(); }
+
+  private:
+    ClaimedDisplay claimed_;
+};
+
 class DisplayProxy {
   public:
     // Listens on a free display number and passes one client through to
@@ -24,7 +54,7 @@ class DisplayProxy {
     ~DisplayProxy();
 
     // The DISPLAY value for the client, e.g. ":612".
-    const std::string& display_name() const { return display_name_; }
+    const std::string& display_name() const { return claimed_.name(); }
     // Just before the next message from the server is passed on, the
     // client's connection is closed for the client's writes: it reads that
     // message, and whatever it sends in answer finds no reader (EPIPE, and
@@ -36,9 +66,7 @@ class DisplayProxy {
   private:
     void pass_through(const std::string& server_display);
 
-    std::string display_name_;
-    std::string lock_file_;
-    UniqueFd listener_;
+    ClaimedDisplay claimed_;
     UniqueFd wake_read_;
     UniqueFd wake_write_;
     std::atomic<bool> cut_requested_ = false;
