@@ -3,12 +3,16 @@
 #include <X11/Xatom.h>
 
 #include <dlfcn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace forms::x11 {
 namespace {
@@ -56,6 +60,32 @@ std::optional<BusAnnouncement> announced_bus(const Connection& connection) {
     return std::nullopt;
 }
 
+// A bus launcher that was killed leaves its property behind, naming a
+// socket nobody listens on any more. Trying the socket costs a system call;
+// loading the bridge to find the same costs a millisecond and a megabyte.
+// Addresses of other kinds are left to the bridge.
+bool may_be_listening(const std::string& address) {
+    constexpr std::string_view path_key = "unix:path=";
+    const std::string_view first = std::string_view(address).substr(0, address.find(';'));
+    if (!first.starts_with(path_key))
+        return true;
+    const std::string_view path = first.substr(path_key.size(), first.find(',') - path_key.size());
+    sockaddr_un socket_address{};
+    if (path.empty() || path.find('%') != std::string_view::npos ||
+        path.size() >= sizeof socket_address.sun_path)
+        return true;
+    socket_address.sun_family = AF_UNIX;
+    path.copy(socket_address.sun_path, path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return true;
+    const bool refused = connect(fd, reinterpret_cast<const sockaddr*>(&socket_address),
+                                 sizeof socket_address) != 0 &&
+                         (errno == ECONNREFUSED || errno == ENOENT);
+    ::close(fd);
+    return !refused;
+}
+
 // The bridge library sits at a fixed place relative to the program, the
 // same in the build tree and when installed.
 std::string bridge_path() {
@@ -77,7 +107,7 @@ template <typename Function> Function lookup(void* library, const char* name) {
 std::unique_ptr<AccessibilityBridge> AccessibilityBridge::join(const Connection& connection,
                                                                Window& window) {
     const std::optional<BusAnnouncement> bus = announced_bus(connection);
-    if (!bus)
+    if (!bus || (!bus->via_session_bus && !may_be_listening(bus->address)))
         return nullptr;
     // Loaded for good: libdbus keeps process-wide state that is not meant to
     // be unloaded.

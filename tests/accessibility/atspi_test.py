@@ -40,7 +40,7 @@ CASES = {
     "empty_argument": ([""], None),
 }
 # Cases about the bus itself rather than the tree.
-SPECIAL = ("no_bus", "bus_gone", "bad_requests", "session_bus", "session_no_launcher")
+SPECIAL = ("no_bus", "stale_bus", "bus_gone", "bad_requests", "session_bus", "session_no_launcher")
 # As in a Wayland session: the launcher sets no root window property there,
 # and the program asks the session bus for the accessibility bus instead.
 WAYLAND = {"WAYLAND_DISPLAY": "brevon-test-no-such-display"}
@@ -126,7 +126,7 @@ def outer(brevon, snap, case):
         for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY"):
             env.pop(name, None)
         inner_command = [sys.executable, os.path.abspath(__file__), "--inner", brevon, snap, case]
-        if case != "no_bus":
+        if case not in ("no_bus", "stale_bus"):
             inner_command = ["dbus-run-session", "--"] + inner_command
         inner = subprocess.Popen(inner_command, env=env, start_new_session=True,
                                  preexec_fn=die_with_parent)
@@ -309,9 +309,15 @@ def run_tree_case(pyatspi, brevon, arguments, expected_text, print_tree, environ
     wait_exit(program, "the button's action")
 
 
-def run_no_bus(brevon, snap):
+def run_no_bus(brevon, snap, stale=False):
     """No accessibility bus and no session bus: nothing of the bridge is
-    loaded, and Enter ends the program as always."""
+    loaded, and Enter ends the program as always. Stale: the root window
+    still names the socket of a bus that is gone, as a killed launcher
+    leaves it."""
+    if stale:
+        gone = f"/tmp/brevon-test-gone-bus-{os.getpid()}"
+        subprocess.run(["xprop", "-root", "-f", "AT_SPI_BUS", "8s", "-set", "AT_SPI_BUS",
+                        f"unix:path={gone},guid=0123456789abcdef0123456789abcdef"], check=True)
     program = start_brevon(brevon, ["No", "bus"])
     wait_painted(snap, program.pid)
     time.sleep(0.3)  # the bus would be joined right after the first paint
@@ -430,8 +436,8 @@ def run_bad_requests(pyatspi, brevon):
 
 def inner(brevon, snap, case):
     os.environ["NO_AT_BRIDGE"] = "1"  # the client itself is not to be read
-    if case == "no_bus":
-        return run_no_bus(brevon, snap)
+    if case in ("no_bus", "stale_bus"):
+        return run_no_bus(brevon, snap, stale=case == "stale_bus")
     if case == "session_no_launcher":
         return run_session_no_launcher(brevon, snap)
     import pyatspi
