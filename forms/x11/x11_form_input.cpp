@@ -53,9 +53,11 @@ bool X11Form::handle(XEvent& event, EventSink& sink) {
         break;
     case KeymapNotify:
         // Sent after every FocusIn: the keys that are down right now, some of
-        // them pressed in another window.
+        // them pressed in another window. The server sends the vector
+        // without its first byte (key codes 0 to 7 never exist), which Xlib
+        // leaves unset, so reading starts at key code 8.
         keys_down_.reset();
-        for (std::size_t code = 0; code < keys_down_.size(); ++code) {
+        for (std::size_t code = 8; code < keys_down_.size(); ++code) {
             if ((event.xkeymap.key_vector[code / 8] >> (code % 8)) & 1)
                 keys_down_.set(code);
         }
