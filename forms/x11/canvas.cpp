@@ -128,4 +128,18 @@ void Canvas::present() {
               static_cast<unsigned>(height_), 0, 0);
 }
 
+void Canvas::fill_beyond_picture(int window_width, int window_height, Rgb rgb) {
+    ::Display* display = connection_.display();
+    XSetForeground(display, gc_, pixel(rgb));
+    if (window_width > width_) {
+        XFillRectangle(display, window_, gc_, width_, 0,
+                       static_cast<unsigned>(window_width - width_),
+                       static_cast<unsigned>(window_height));
+    }
+    if (window_height > height_) {
+        XFillRectangle(display, window_, gc_, 0, height_, static_cast<unsigned>(width_),
+                       static_cast<unsigned>(window_height - height_));
+    }
+}
+
 } // namespace forms::x11

@@ -37,6 +37,9 @@ class Canvas {
                 const PixelRect& clip);
     // Copies the whole picture to the window.
     void present();
+    // Paints the part of a window of the given size that lies beyond the
+    // picture (a window manager may make the window larger than asked).
+    void fill_beyond_picture(int window_width, int window_height, Rgb color);
 
   private:
     const XftColor& color(Rgb rgb);

@@ -63,6 +63,8 @@ X11Form::X11Form(const Connection& connection, const FormDescription& descriptio
       controls_(build_controls(description, dpi_)), focused_(first_focusable(description)),
       default_button_(default_button(description)), cancel_button_(cancel_button(description)),
       window_(create_window(connection, placement_)) {
+    window_width_ = placement_.width;
+    window_height_ = placement_.height;
     try {
         set_window_properties(connection, window_, description, placement_, identity);
         canvas_ =
@@ -176,7 +178,16 @@ void X11Form::paint() {
     if (!shown_)
         return;
     render();
+    present();
+}
+
+// Whatever size the window is given, the controls stay where the
+// description puts them and the rest shows the window's colour, so no stale
+// pixels (or a ghost of a control) remain.
+void X11Form::present() {
     canvas_->present();
+    canvas_->fill_beyond_picture(window_width_, window_height_,
+                                 system_color_rgb(SystemColor::ButtonFace));
 }
 
 void X11Form::render() {

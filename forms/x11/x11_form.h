@@ -53,6 +53,8 @@ class X11Form final : public FormPeer, private AccessibilityBridge::Window {
     const std::vector<drawn::TextLine>& lines_of(Control& control);
     // Redraws the picture and puts it on screen.
     void paint();
+    // Puts the picture on screen, and the window's colour around it.
+    void present();
     // Redraws the off-screen picture from the controls' state.
     void render();
     void paint_control(Control& control, std::size_t index);
@@ -98,6 +100,9 @@ class X11Form final : public FormPeer, private AccessibilityBridge::Window {
     std::unique_ptr<ClipboardOwner> clipboard_; // made on the first copy
     bool shown_ = false;
     bool mapped_once_ = false;
+    // The window's size now, which a window manager may have changed.
+    int window_width_ = 0;
+    int window_height_ = 0;
     AcknowledgeGuard guard_;
     // The keys held down, as far as this window knows: a press of a key
     // already down is the key repeating, never a new press.

@@ -25,7 +25,13 @@ bool X11Form::handle(XEvent& event, EventSink& sink) {
     switch (event.type) {
     case Expose:
         if (event.xexpose.count == 0)
-            canvas_->present();
+            present();
+        break;
+    case ConfigureNotify:
+        if (event.xconfigure.window == window_) {
+            window_width_ = event.xconfigure.width;
+            window_height_ = event.xconfigure.height;
+        }
         break;
     case KeyPress:
         on_key_press(event.xkey, sink);

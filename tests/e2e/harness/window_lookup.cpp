@@ -24,11 +24,47 @@ std::vector<Window> root_children(Display* display) {
     return result;
 }
 
+namespace {
+
+bool has_pid(Display* display, Window window, pid_t pid) {
+    const auto pids = cardinal_property(display, window, "_NET_WM_PID");
+    return pids.size() == 1 && static_cast<pid_t>(pids[0]) == pid;
+}
+
+std::vector<Window> children_of(Display* display, Window parent) {
+    ErrorTrap trap(display);
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> result;
+    if (XQueryTree(display, parent, &root, &up, &children, &count) != 0 && children) {
+        result.assign(children, children + count);
+        XFree(children);
+    }
+    trap.caught();
+    return result;
+}
+
+} // namespace
+
 std::optional<Window> find_window_by_pid(Display* display, pid_t pid) {
-    for (const Window window : root_children(display)) {
-        const auto pids = cardinal_property(display, window, "_NET_WM_PID");
-        if (pids.size() == 1 && static_cast<pid_t>(pids[0]) == pid) {
+    const std::vector<Window> top = root_children(display);
+    for (const Window window : top) {
+        if (has_pid(display, window, pid)) {
             return window;
+        }
+    }
+    // Under a window manager the window sits inside its frame (or a frame
+    // inside a frame).
+    for (const Window frame : top) {
+        for (const Window inner : children_of(display, frame)) {
+            if (has_pid(display, inner, pid))
+                return inner;
+            for (const Window innermost : children_of(display, inner)) {
+                if (has_pid(display, innermost, pid))
+                    return innermost;
+            }
         }
     }
     return std::nullopt;
