@@ -12,7 +12,8 @@ TEST_PACKAGES="xvfb libxtst-dev libgtest-dev googletest x11-utils desktop-file-u
   dpkg-dev zlib1g-dev binutils man-db groff-base lintian
   fonts-dejavu-core fonts-droid-fallback fonts-noto-color-emoji fonts-noto-core
   locales dbus dbus-x11 at-spi2-core python3-pyatspi procps
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64"
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64
+  metacity openbox"
 
 usage() {
     echo "usage: scripts/setup.sh [--build | --test]" >&2

@@ -16,6 +16,7 @@ constexpr std::array<const char*, static_cast<int>(AtomName::Count)> atom_names{
     "UTF8_STRING",
     // Touched when the window first appears, for the server's time stamp.
     "_BREVON_SHOWN_TIME",
+    "_NET_FRAME_EXTENTS",
 };
 
 } // namespace

@@ -16,6 +16,7 @@ enum class AtomName {
     MotifWmHints,
     Utf8String,
     ShownTime,
+    NetFrameExtents,
     Count
 };
 

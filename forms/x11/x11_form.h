@@ -63,6 +63,7 @@ class X11Form final : public FormPeer, private AccessibilityBridge::Window {
     bool handle(XEvent& event, EventSink& sink);
     void on_map(const XMapEvent& map);
     void on_property(const XPropertyEvent& property);
+    void centre_frame();
     void on_focus_out();
     void on_key_press(XKeyEvent& key, EventSink& sink);
     void on_key_release(XKeyEvent& key, EventSink& sink);
@@ -100,6 +101,7 @@ class X11Form final : public FormPeer, private AccessibilityBridge::Window {
     std::unique_ptr<ClipboardOwner> clipboard_; // made on the first copy
     bool shown_ = false;
     bool mapped_once_ = false;
+    bool frame_centred_ = false;
     // The window's size now, which a window manager may have changed.
     int window_width_ = 0;
     int window_height_ = 0;

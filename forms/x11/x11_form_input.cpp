@@ -100,8 +100,43 @@ void X11Form::on_map(const XMapEvent& map) {
 }
 
 void X11Form::on_property(const XPropertyEvent& property) {
-    if (property.window == window_ && property.atom == connection_.atoms()[AtomName::ShownTime])
+    if (property.window != window_)
+        return;
+    if (property.atom == connection_.atoms()[AtomName::ShownTime])
         guard_.window_shown(static_cast<EventTime>(property.time));
+    else if (property.atom == connection_.atoms()[AtomName::NetFrameExtents])
+        centre_frame();
+}
+
+// A window centred on the screen is centred with its frame. The window was
+// placed for its own size; once the window manager tells the size of the
+// frame it put around it, the frame's top-left corner (where a window of
+// north-west gravity is placed) moves by half of it.
+void X11Form::centre_frame() {
+    if (frame_centred_ || description_.start_position != StartPosition::CenterScreen)
+        return;
+    frame_centred_ = true;
+    ::Display* display = connection_.display();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window_, connection_.atoms()[AtomName::NetFrameExtents], 0, 4,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data) != Success ||
+        !data)
+        return;
+    long extents[4] = {};
+    if (format == 32 && count == 4) {
+        for (int i = 0; i < 4; ++i)
+            extents[i] = reinterpret_cast<const long*>(data)[i]; // left, right, top, bottom
+    }
+    XFree(data);
+    const int across = static_cast<int>(extents[0] + extents[1]);
+    const int down = static_cast<int>(extents[2] + extents[3]);
+    if (across == 0 && down == 0)
+        return;
+    XMoveWindow(display, window_, placement_.x - across / 2, placement_.y - down / 2);
 }
 
 void X11Form::on_focus_out() {
