@@ -26,6 +26,9 @@ class WindowManager {
                 throw std::runtime_error(argv[0] + " did not start");
             std::this_thread::sleep_for(poll_interval);
         }
+        // Announced is not yet managing: openbox sets the property before it
+        // has taken over the screen, and a window mapped in between is lost.
+        std::this_thread::sleep_for(settle_time);
     }
     ~WindowManager() {
         kill_group(pid_, SIGKILL);
