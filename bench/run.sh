@@ -51,8 +51,9 @@ else
     echo "Brevon.exe is not measured: no cross compilers, no wine64 or no Windows build" >&2
 fi
 
+# shellcheck source=scripts/xvfb.sh
+. "$root/scripts/xvfb.sh"
 work=$(mktemp -d)
-xvfb_pid=
 a11y_pid=
 wine_prefix=
 session_pid=
@@ -61,22 +62,13 @@ cleanup() {
     # Each bus shares a process group with what it started (the registry).
     [[ -n $a11y_pid ]] && kill -- "-$a11y_pid" 2>/dev/null && wait "$a11y_pid" 2>/dev/null
     [[ -n $session_pid ]] && kill -- "-$session_pid" 2>/dev/null && wait "$session_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A private server on the first free display number, which Xvfb writes to
-# the descriptor given with -displayfd once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.05
-done
-[[ -s $work/display ]] || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
+start_xvfb "$work" 1920x1080x24 -noreset || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=$xvfb_display
 
 # The peers are measured as a script would call them: no session bus and
 # no accessibility bridge to wait for.

@@ -18,30 +18,20 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVON_BUILD_TESTS=ON
     -DBREVON_BUILD_BENCH=OFF -DBREVON_SANITIZE=OFF
 cmake --build "$build" -j "$(nproc)" --target brevon brevon-snap
 
+# shellcheck source=scripts/xvfb.sh
+. scripts/xvfb.sh
 work=$(mktemp -d)
-xvfb_pid=""
 cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it to the file.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-if ! [ -s "$work/display" ]; then
-    echo "memcheck: Xvfb did not start:" >&2
-    cat "$work/xvfb.log" >&2
+if ! start_xvfb "$work" 1280x1024x24; then
+    echo "memcheck: Xvfb did not start" >&2
     exit 1
 fi
-display=":$(head -n1 "$work/display")"
+display=$xvfb_display
 
 log="$build/memcheck.log"
 DISPLAY=$display valgrind --tool=memcheck --leak-check=full \

@@ -30,32 +30,23 @@ scripts/setup.sh --test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBREVON_BUILD_TESTS=ON --log-level=WARNING
 cmake --build "$build" --target brevon brevon-snap -j "$(nproc)"
 
+# shellcheck source=scripts/xvfb.sh
+. scripts/xvfb.sh
 workdir=$(mktemp -d)
-xvfb_pid=""
 brevon_pid=""
 # shellcheck disable=SC2317 # called by the EXIT trap
 cleanup() {
     if [ -n "$brevon_pid" ]; then kill "$brevon_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_xvfb
     rm -rf "$workdir"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$workdir/display" ] && break
-    sleep 0.1
-done
-if [ ! -s "$workdir/display" ]; then
+if ! start_xvfb "$workdir" 1280x1024x24; then
     echo "run: Xvfb did not start" >&2
     exit 1
 fi
-display=":$(head -n1 "$workdir/display")"
+display=$xvfb_display
 
 screenshot="$build/brevon-screenshot.png"
 DISPLAY="$display" "$build/app/brevon" "$@" &
