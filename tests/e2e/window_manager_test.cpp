@@ -13,13 +13,22 @@
 namespace e2e {
 namespace {
 
+// A desktop session bus, found missing, would be started by the manager's
+// libraries on its own (with an accessibility bus after it); those daemons
+// leave the manager's process group and would outlive the test. So the
+// manager is told of a bus that is not there and of no accessibility bridge.
+std::vector<std::string> quiet_session(TestDisplay& screen) {
+    return {"DISPLAY=" + screen.name(), "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus",
+            "NO_AT_BRIDGE=1", "GSETTINGS_BACKEND=memory"};
+}
+
 // A window manager on a test display, ready once it has announced itself on
 // the root window; it dies with the test like every child.
 class WindowManager {
   public:
     WindowManager(TestDisplay& screen, const std::vector<std::string>& argv) {
         pid_ = spawn_with_test(
-            {argv, environment_with({"DISPLAY=" + screen.name()}), {{0, -1}, {1, -1}, {2, -1}}});
+            {argv, environment_with(quiet_session(screen)), {{0, -1}, {1, -1}, {2, -1}}});
         const auto deadline = std::chrono::steady_clock::now() + start_limit;
         while (!read_property(screen.get(), screen.x().root(), "_NET_SUPPORTING_WM_CHECK")) {
             if (std::chrono::steady_clock::now() >= deadline)
