@@ -80,6 +80,20 @@ bool all_end_within(pid_t except, std::chrono::milliseconds limit) {
     return true;
 }
 
+// The process that owns `selection`, by its window's _NET_WM_PID, once one
+// other than `program` does: a keeper labels its window only after it has
+// split from the program, which may already have ended by then. 0 when none
+// within the limit.
+pid_t owner_other_than(Display* x, const char* selection, pid_t program) {
+    const auto deadline = Clock::now() + exit_limit;
+    for (;;) {
+        const pid_t owner = selection_owner_pid(x, selection);
+        if ((owner != 0 && owner != program) || Clock::now() >= deadline)
+            return owner == program ? 0 : owner;
+        std::this_thread::sleep_for(poll_interval);
+    }
+}
+
 std::vector<std::string> long_message_words() {
     std::vector<std::string> words;
     std::size_t size = 0;
@@ -281,9 +295,8 @@ TEST_P(AfterTheWindowGoes, AKeeperServesTheTextUntilAnotherProgramCopies) {
     EXPECT_TRUE(run.process().output_closed(exit_limit))
         << "something left behind holds the caller's standard output or error";
 
-    const pid_t keeper = selection_owner_pid(x(), "CLIPBOARD");
+    const pid_t keeper = owner_other_than(x(), "CLIPBOARD", run.process().pid());
     EXPECT_NE(keeper, 0) << "nobody serves the clipboard after the program ended";
-    EXPECT_NE(keeper, run.process().pid());
     EXPECT_EQ(adopted_programs(run.process().pid()), std::vector<pid_t>{keeper});
     const auto text = clipboard_text();
     ASSERT_TRUE(text) << "the copy is gone after the program ended";
