@@ -14,6 +14,8 @@ namespace {
 // Debian's wine64 loader; the `wine` script in PATH prefers a 32-bit Wine.
 constexpr const char* wine64 = "/usr/lib/wine/wine64";
 constexpr const char* wineserver = "/usr/lib/wine/wineserver";
+// How long Wine's picture must stay the same to count as finished.
+constexpr auto wine_settle_time = std::chrono::milliseconds(300);
 
 // Wine makes more windows than the visible one under the program's pid (an
 // unmapped one for the input method, for one): the one wanted is viewable.
@@ -66,12 +68,22 @@ Rect WineProgram::area() const {
     return *area;
 }
 
+// Wine copies a window's picture to the X server in pieces and on its own
+// timer, so on a busy machine two quick looks can agree while a control is
+// still to come: the picture counts as settled only when it is also the same
+// a while later.
 Image WineProgram::image() const {
-    auto image = grab_steady(display_, window_, is_dark(), paint_limit);
-    if (!image) {
-        throw std::runtime_error("the window's pixels never settled on a painted picture");
+    const auto deadline = std::chrono::steady_clock::now() + paint_limit;
+    std::optional<Image> earlier;
+    for (;;) {
+        auto image = grab_steady(display_, window_, is_dark(), paint_limit);
+        if (image && earlier && *image == *earlier)
+            return *image;
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw std::runtime_error("the window's pixels never settled on a painted picture");
+        earlier = std::move(image);
+        std::this_thread::sleep_for(wine_settle_time);
     }
-    return *image;
 }
 
 void WineProgram::wait_until_input_counts() const {
