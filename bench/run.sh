@@ -56,8 +56,10 @@ fi
 work=$(mktemp -d)
 a11y_pid=
 wine_prefix=
+wine_holder_pid=
 session_pid=
 cleanup() {
+    [[ -n $wine_holder_pid ]] && kill -- "-$wine_holder_pid" 2>/dev/null
     [[ -n $wine_prefix ]] && "$root/tests/e2e/wine/wine_prefix.sh" remove "$wine_prefix"
     # Each bus shares a process group with what it started (the registry).
     [[ -n $a11y_pid ]] && kill -- "-$a11y_pid" 2>/dev/null && wait "$a11y_pid" 2>/dev/null
@@ -166,6 +168,14 @@ if [[ -n $with_wine ]]; then
     wine_prefix="$work/wine-prefix"
     "$root/tests/e2e/wine/wine_prefix.sh" create "$wine_prefix"
     WINEPREFIX=$wine_prefix "$wineserver" -p
+    # Wine ends its desktop process once no program of the prefix runs and
+    # starts it again for the next window, so whichever program came first
+    # after a pause paid for that start (about 0.3 s). A console program that
+    # idles for the whole run keeps the desktop up for every program alike,
+    # as the shell keeps it up on Windows.
+    WINEPREFIX=$wine_prefix WINEDEBUG=-all setsid sh -c 'sleep infinity | "$0" cmd.exe' \
+        "$wine64" </dev/null >/dev/null 2>&1 &
+    wine_holder_pid=$!
     wine_env="WINEPREFIX=$wine_prefix WINEDEBUG=-all"
     program "$exe_label" "$wine_env" "$wine64" "$brevon_exe" Backup finished
     program "$win32_floor" "$wine_env" "$wine64" "$floor_exe"
