@@ -1,16 +1,6 @@
 # Cross-compiling Brevon.exe for Windows with Debian's MinGW-w64 compilers
 # (g++-mingw-w64-i686), POSIX threads variant:
 #   cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-i686.cmake
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
-
 set(BREVON_MINGW_TRIPLET i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${BREVON_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${BREVON_MINGW_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${BREVON_MINGW_TRIPLET}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${BREVON_MINGW_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
