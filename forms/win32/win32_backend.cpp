@@ -5,6 +5,7 @@
 #include "forms/win32/wide_text.h"
 #include "forms/win32/win32_form.h"
 
+#include <imm.h>
 #include <windows.h>
 
 #include <stdexcept>
@@ -42,6 +43,13 @@ struct DpiAwareness {
     DpiAwareness() { win32::become_dpi_aware(); }
 };
 
+// The window takes no typed text, only keys and clicks, so the program has
+// no use for an input method. Without one the system sets up no input
+// context or composition window for it, which shortens the start.
+struct NoInputMethod {
+    NoInputMethod() { ImmDisableIME(static_cast<DWORD>(-1)); }
+};
+
 class Win32Backend final : public Backend {
   public:
     Win32Backend(const ProgramIdentity& identity, FatalHandler on_fatal)
@@ -53,6 +61,7 @@ class Win32Backend final : public Backend {
 
   private:
     DpiAwareness dpi_awareness_;
+    NoInputMethod no_input_method_;
     FatalHandler on_fatal_;
     WindowClass window_class_;
 };
