@@ -161,10 +161,17 @@ SIZE Win32Form::frame_size(UINT dpi) const {
 }
 
 void Win32Form::fit_frame(UINT dpi, const POINT* top_left) {
-    SIZE size = frame_size(dpi);
-    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (top_left ? 0 : SWP_NOMOVE);
-    const POINT at = top_left ? *top_left : POINT{0, 0};
-    SetWindowPos(window_.get(), nullptr, at.x, at.y, size.cx, size.cy, flags);
+    const SIZE size = frame_size(dpi);
+    RECT now{};
+    GetWindowRect(window_.get(), &now);
+    const bool placed = !top_left || (now.left == top_left->x && now.top == top_left->y);
+    // Usually the window was made at this size and place already; moving it
+    // again would only cost the round trips.
+    if (!placed || now.right - now.left != size.cx || now.bottom - now.top != size.cy) {
+        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (top_left ? 0 : SWP_NOMOVE);
+        const POINT at = top_left ? *top_left : POINT{0, 0};
+        SetWindowPos(window_.get(), nullptr, at.x, at.y, size.cx, size.cy, flags);
+    }
     // Correct by what the client area really is, should the frame differ
     // from what the system computed (themes, older systems).
     RECT client{};
