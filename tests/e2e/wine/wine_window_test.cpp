@@ -1,6 +1,6 @@
 // The 64-bit Brevon.exe under wine64 in a private Xvfb, driven with XTest:
 // the window's size and place, the message band and OK where they belong,
-// the ways out (each with status 0), the input that must leave it waiting,
+// the program's icons, the ways out (each with status 0), the input that must leave it waiting,
 // and Ctrl+C copying the message to the clipboard.
 //
 // The tests share one Wine prefix made for the test run (WINEPREFIX, see
@@ -11,7 +11,9 @@
 #include "harness/limits.h"
 #include "harness/selection.h"
 #include "harness/test_display.h"
+#include "harness/window_properties.h"
 #include "harness/xtest_input.h"
+#include "net_wm_icon.h"
 #include "wine/wine_program.h"
 
 #include <X11/keysym.h>
@@ -113,6 +115,28 @@ TEST_F(WineWindow, WithoutTextShowsNoBand) {
     const Rect top{0, 0, layout.width, layout.button.y - 2};
     EXPECT_EQ(drawn_in(image, top), std::nullopt) << "something drawn where the band would be";
     EXPECT_TRUE(bounding_box(image, layout.button.inset(3), is_dark())) << "no OK";
+}
+
+// Wine hands the window's Windows icons to the desktop as _NET_WM_ICON: the
+// large and the small icon at 96 DPI, pixel for pixel the icon file's 32 and
+// 16 px 32-bit images, which are what the system picks for those sizes.
+TEST_F(WineWindow, CarriesTheProgramIconsAtBothSizes) {
+    const std::vector<forms::IconImage> file = forms::decode_argb_icon_images(program_icon_file());
+    ASSERT_EQ(file.size(), 3u) << "the icon file's 48, 32 and 16 px 32-bit images";
+
+    const auto run = start({"Backup finished"});
+    run->image();
+    const auto property = read_property(display().x().get(), run->window(), "_NET_WM_ICON");
+    ASSERT_TRUE(property) << "no icon on the window";
+    const std::vector<forms::IconImage> shown = net_wm_icon_images(property->items);
+    ASSERT_EQ(shown.size(), 2u);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const forms::IconImage& expected = file[i + 1];
+        SCOPED_TRACE(expected.width);
+        EXPECT_EQ(shown[i].width, expected.width);
+        EXPECT_EQ(shown[i].height, expected.height);
+        EXPECT_TRUE(shown[i] == expected) << "pixels differ from the icon file";
+    }
 }
 
 // One thing a person does to the window, given where the window is.
