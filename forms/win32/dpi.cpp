@@ -71,6 +71,10 @@ UINT dpi_of_monitor(HMONITOR monitor) {
     return system_dpi();
 }
 
+UINT dpi_of_primary_monitor() {
+    return dpi_of_monitor(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY));
+}
+
 UINT dpi_of_window(HWND window) {
     static const auto get_dpi = look_up<GetDpiForWindowFn>(user32(), "GetDpiForWindow");
     if (get_dpi) {

@@ -13,6 +13,7 @@ namespace forms::win32 {
 void become_dpi_aware();
 
 UINT dpi_of_monitor(HMONITOR monitor);
+UINT dpi_of_primary_monitor();
 UINT dpi_of_window(HWND window);
 
 // The whole window rectangle, frame included, for a client area of

@@ -67,11 +67,12 @@ RECT primary_work_area(HMONITOR& monitor) {
 
 } // namespace
 
-Win32Form::Win32Form(const FormDescription& description, const std::wstring& class_name,
+Win32Form::Win32Form(const FormDescription& description, const WindowClass& window_class,
                      FatalHandler on_fatal)
-    : description_(description), on_fatal_(on_fatal), style_(window_style(description)),
-      ex_style_(0), dpi_(USER_DEFAULT_SCREEN_DPI), default_button_(default_button(description)),
-      cancel_button_(cancel_button(description)), first_focus_(first_focusable(description)) {
+    : description_(description), window_class_(window_class), on_fatal_(on_fatal),
+      style_(window_style(description)), ex_style_(0), dpi_(USER_DEFAULT_SCREEN_DPI),
+      default_button_(default_button(description)), cancel_button_(cancel_button(description)),
+      first_focus_(first_focusable(description)) {
     HMONITOR monitor = nullptr;
     const RECT work = primary_work_area(monitor);
     dpi_ = dpi_of_monitor(monitor);
@@ -80,8 +81,8 @@ Win32Form::Win32Form(const FormDescription& description, const std::wstring& cla
         start_placement(description, {frame.cx, frame.cy},
                         {work.left, work.top, work.right - work.left, work.bottom - work.top});
     const std::wstring caption = to_wide(description.caption);
-    HWND window = CreateWindowExW(ex_style_, class_name.c_str(), caption.c_str(), style_, place.x,
-                                  place.y, place.width, place.height, nullptr, nullptr,
+    HWND window = CreateWindowExW(ex_style_, window_class.name().c_str(), caption.c_str(), style_,
+                                  place.x, place.y, place.width, place.height, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), this);
     if (!window)
         throw std::runtime_error(failure("cannot create the window"));
@@ -189,6 +190,10 @@ void Win32Form::fit_frame(UINT dpi, const POINT* top_left) {
 
 void Win32Form::set_icons(UINT dpi) {
     if (description_.icon.empty())
+        return;
+    // Until the window has icons of its own, the class's serve while they
+    // are of the right size.
+    if (!big_icon_ && window_class_.has_icons(description_.icon, dpi))
         return;
     IconHandle big = icon_from_file(description_.icon, system_metric(SM_CXICON, dpi));
     IconHandle small = icon_from_file(description_.icon, system_metric(SM_CXSMICON, dpi));

@@ -8,6 +8,7 @@
 #include "forms/backend.h"
 #include "forms/win32/handles.h"
 #include "forms/win32/system_colors.h"
+#include "forms/win32/window_class.h"
 
 #include <memory>
 #include <optional>
@@ -18,8 +19,8 @@ namespace forms::win32 {
 
 class Win32Form final : public FormPeer {
   public:
-    // Builds the window hidden, of the registered class `class_name`.
-    Win32Form(const FormDescription& description, const std::wstring& class_name,
+    // Builds the window hidden, of `window_class`, which outlives the form.
+    Win32Form(const FormDescription& description, const WindowClass& window_class,
               FatalHandler on_fatal);
     Win32Form(const Win32Form&) = delete;
     Win32Form& operator=(const Win32Form&) = delete;
@@ -71,6 +72,7 @@ class Win32Form final : public FormPeer {
     [[noreturn]] void fail(const std::string& reason) const;
 
     const FormDescription& description_;
+    const WindowClass& window_class_;
     FatalHandler on_fatal_;
     DWORD style_;
     DWORD ex_style_;
