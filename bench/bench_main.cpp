@@ -6,12 +6,15 @@
 #include "bench/report.h"
 #include "bench/x_observer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <numeric>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,10 +110,20 @@ int main(int argc, char** argv) {
             if (program.missing.empty())
                 report_progress(program, bench::measure(observer, program, options.run), "warm");
 
-        // Round-robin, so whatever else the machine does hits every program alike.
+        // Round after round, each program once per round, so whatever else
+        // the machine does hits every program alike. The order is shuffled
+        // each round (the same shuffles in every benchmark run): a program
+        // that starts after programs of another kind can find the servers
+        // and libraries it shares with its kind gone cold (Wine's above all),
+        // and that must not always fall on the same program.
+        std::mt19937 shuffle_source(20261212);
+        std::vector<std::size_t> order(results.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
         for (int round = 1; round <= options.runs; ++round) {
             const std::string name = std::to_string(round) + "/" + std::to_string(options.runs);
-            for (auto& entry : results) {
+            std::shuffle(order.begin(), order.end(), shuffle_source);
+            for (const std::size_t index : order) {
+                auto& entry = results[index];
                 if (!entry.program->missing.empty())
                     continue;
                 entry.runs.push_back(bench::measure(observer, *entry.program, options.run));

@@ -155,8 +155,9 @@ std::string markdown_report(const ReportContext& context,
     text += "Measured " + today() + " on " + context.machine + "; X server: " + context.server +
             "; load average " + context.load + ".\n\n";
     text += std::to_string(context.runs) +
-            " runs of each program, interleaved round-robin (one run of every program per "
-            "round), after one discarded warm-up run of each: caches are warm. Times are from "
+            " runs of each program, interleaved (one run of every program per round, in an "
+            "order shuffled each round), after one discarded warm-up run of each: caches are warm. "
+            "Times are from "
             "just before exec; *painted* is the first read of the window's final pixels "
             "(read every " +
             format("%.1f", context.paint.poll_interval_ms) + " ms, final once unchanged for " +
