@@ -7,6 +7,8 @@
 #include "forms/win32/wide_text.h"
 #include "forms/win32/window_icon.h"
 
+#include <imm.h>
+
 #include <stdexcept>
 #include <variant>
 
@@ -89,6 +91,10 @@ Win32Form::Win32Form(const FormDescription& description, const WindowClass& wind
     window_.reset(window);
     try {
         create_controls();
+        // The program sets up no input method: the window and its controls
+        // have no input context either, so no key has one made for it.
+        ImmAssociateContext(window, nullptr);
+        ImmAssociateContextEx(window, nullptr, IACE_CHILDREN);
         // The system may have put the window on a monitor of another density.
         const UINT actual = dpi_of_window(window);
         lay_out(actual);
