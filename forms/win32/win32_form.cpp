@@ -199,14 +199,13 @@ void Win32Form::set_icons(UINT dpi) {
         return;
     // Until the window has icons of its own, the class's serve while they
     // are of the right size.
-    if (!big_icon_ && window_class_.has_icons(description_.icon, dpi))
+    if (!icons_.big && window_class_.has_icons(description_.icon, dpi))
         return;
-    IconHandle big = icon_from_file(description_.icon, system_metric(SM_CXICON, dpi));
-    IconHandle small = icon_from_file(description_.icon, system_metric(SM_CXSMICON, dpi));
-    SendMessageW(window_.get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
-    SendMessageW(window_.get(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
-    big_icon_ = std::move(big);
-    small_icon_ = std::move(small);
+    WindowIcons icons = window_icons(description_.icon, dpi);
+    SendMessageW(window_.get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons.big.get()));
+    SendMessageW(window_.get(), WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(icons.small.get()));
+    icons_ = std::move(icons); // the old ones are no longer in use
 }
 
 bool Win32Form::set_text(std::size_t index, Text text) {

@@ -9,6 +9,7 @@
 #include "forms/win32/handles.h"
 #include "forms/win32/system_colors.h"
 #include "forms/win32/window_class.h"
+#include "forms/win32/window_icon.h"
 
 #include <memory>
 #include <optional>
@@ -82,8 +83,7 @@ class Win32Form final : public FormPeer {
     std::optional<std::size_t> cancel_button_;
     std::optional<std::size_t> first_focus_;
     HWND last_focus_ = nullptr;
-    IconHandle big_icon_;
-    IconHandle small_icon_;
+    WindowIcons icons_;
     WindowHandle window_; // last: destroyed before the icons and fonts it uses
     EventSink* sink_ = nullptr;
     AcknowledgeGuard guard_;

@@ -1,9 +1,7 @@
 #include "forms/win32/window_class.h"
 
-#include "forms/win32/dpi.h"
 #include "forms/win32/wide_text.h"
 #include "forms/win32/win32_form.h"
-#include "forms/win32/window_icon.h"
 
 #include <stdexcept>
 
@@ -11,16 +9,14 @@ namespace forms::win32 {
 
 WindowClass::WindowClass(std::string_view name, std::span<const std::uint8_t> icon_file, UINT dpi)
     : name_(to_wide(name)), icon_file_(icon_file), icon_dpi_(dpi) {
-    if (!icon_file.empty()) {
-        big_icon_ = icon_from_file(icon_file, system_metric(SM_CXICON, dpi));
-        small_icon_ = icon_from_file(icon_file, system_metric(SM_CXSMICON, dpi));
-    }
+    if (!icon_file.empty())
+        icons_ = window_icons(icon_file, dpi);
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = &Win32Form::window_procedure;
     window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.hIcon = big_icon_.get();
-    window_class.hIconSm = small_icon_.get();
+    window_class.hIcon = icons_.big.get();
+    window_class.hIconSm = icons_.small.get();
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     // The button face, as behind a dialog's controls.
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -35,7 +31,7 @@ WindowClass::~WindowClass() {
 }
 
 bool WindowClass::has_icons(std::span<const std::uint8_t> icon_file, UINT dpi) const {
-    return big_icon_ && dpi == icon_dpi_ && icon_file.data() == icon_file_.data() &&
+    return icons_.big && dpi == icon_dpi_ && icon_file.data() == icon_file_.data() &&
            icon_file.size() == icon_file_.size();
 }
 

@@ -4,7 +4,7 @@
 // again) before it shows.
 #pragma once
 
-#include "forms/win32/handles.h"
+#include "forms/win32/window_icon.h"
 
 #include <cstdint>
 #include <span>
@@ -30,8 +30,7 @@ class WindowClass {
     std::wstring name_;
     std::span<const std::uint8_t> icon_file_;
     UINT icon_dpi_;
-    IconHandle big_icon_;
-    IconHandle small_icon_;
+    WindowIcons icons_;
 };
 
 } // namespace forms::win32

@@ -1,6 +1,7 @@
 #include "forms/win32/window_icon.h"
 
 #include "forms/icon_file.h"
+#include "forms/win32/dpi.h"
 
 #include <vector>
 
@@ -19,6 +20,11 @@ IconHandle icon_from_file(std::span<const std::uint8_t> file, int size) {
                                     entries[static_cast<std::size_t>(id - 1)].image.end());
     return IconHandle(CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()), TRUE,
                                                0x00030000, size, size, LR_DEFAULTCOLOR));
+}
+
+WindowIcons window_icons(std::span<const std::uint8_t> file, UINT dpi) {
+    return {icon_from_file(file, system_metric(SM_CXICON, dpi)),
+            icon_from_file(file, system_metric(SM_CXSMICON, dpi))};
 }
 
 } // namespace forms::win32

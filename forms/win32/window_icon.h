@@ -14,4 +14,12 @@ namespace forms::win32 {
 // nothing when the file holds no usable image.
 IconHandle icon_from_file(std::span<const std::uint8_t> file, int size);
 
+// A window's two icons: the large one (task switcher) and the small one
+// (title bar, task bar), at the sizes the system uses for `dpi`.
+struct WindowIcons {
+    IconHandle big;
+    IconHandle small;
+};
+WindowIcons window_icons(std::span<const std::uint8_t> file, UINT dpi);
+
 } // namespace forms::win32
