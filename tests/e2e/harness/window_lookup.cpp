@@ -8,28 +8,7 @@
 
 namespace e2e {
 
-std::vector<Window> root_children(Display* display) {
-    Window root_return = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    std::vector<Window> result;
-    if (XQueryTree(display, DefaultRootWindow(display), &root_return, &parent, &children, &count) !=
-        0) {
-        result.assign(children, children + count);
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return result;
-}
-
 namespace {
-
-bool has_pid(Display* display, Window window, pid_t pid) {
-    const auto pids = cardinal_property(display, window, "_NET_WM_PID");
-    return pids.size() == 1 && static_cast<pid_t>(pids[0]) == pid;
-}
 
 std::vector<Window> children_of(Display* display, Window parent) {
     ErrorTrap trap(display);
@@ -47,6 +26,15 @@ std::vector<Window> children_of(Display* display, Window parent) {
 }
 
 } // namespace
+
+std::vector<Window> root_children(Display* display) {
+    return children_of(display, DefaultRootWindow(display));
+}
+
+bool has_pid(Display* display, Window window, pid_t pid) {
+    const auto pids = cardinal_property(display, window, "_NET_WM_PID");
+    return pids.size() == 1 && static_cast<pid_t>(pids[0]) == pid;
+}
 
 std::optional<Window> find_window_by_pid(Display* display, pid_t pid) {
     const std::vector<Window> top = root_children(display);

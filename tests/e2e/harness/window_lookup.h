@@ -17,6 +17,8 @@
 namespace e2e {
 
 std::vector<Window> root_children(Display* display);
+// Whether the window's _NET_WM_PID is `pid`.
+bool has_pid(Display* display, Window window, pid_t pid);
 // The first child of the root whose _NET_WM_PID is `pid`.
 std::optional<Window> find_window_by_pid(Display* display, pid_t pid);
 // The first child of the root whose WM_CLASS instance name is `name`.

@@ -21,10 +21,8 @@ constexpr auto wine_settle_time = std::chrono::milliseconds(300);
 // unmapped one for the input method, for one): the one wanted is viewable.
 std::optional<Window> find_viewable_window(Display* display, pid_t pid) {
     for (const Window window : root_children(display)) {
-        const auto pids = cardinal_property(display, window, "_NET_WM_PID");
         XWindowAttributes attributes;
-        if (pids.size() == 1 && static_cast<pid_t>(pids[0]) == pid &&
-            XGetWindowAttributes(display, window, &attributes) &&
+        if (has_pid(display, window, pid) && XGetWindowAttributes(display, window, &attributes) &&
             attributes.map_state == IsViewable) {
             return window;
         }
